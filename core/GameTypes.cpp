@@ -1,0 +1,2 @@
+// Registration of the game's component and asset types with the engine.
+namespace vx {}
