@@ -4,6 +4,11 @@ option(VX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 add_library(vx_options INTERFACE)
 target_compile_features(vx_options INTERFACE cxx_std_20)
 target_compile_options(vx_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 reports impossible overlaps in std::string concatenation once inlined (its bug
+# 105329); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(vx_options INTERFACE -Wno-restrict)
+endif()
 if(VX_SANITIZE)
   target_compile_options(vx_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

@@ -1,2 +1,15 @@
-// Registration of the game's component and asset types with the engine.
-namespace vx {}
+#include "core/GameTypes.h"
+
+namespace vx {
+
+void RegisterGameTypes(Engine& engine) {
+  // Platform stand-ins first: the game's types refer to theirs.
+  RegisterCoreTypes(engine);
+  RegisterGarageTypes(engine);
+  RegisterCustomisationTypes(engine);
+  RegisterDrivingTypes(engine);
+  RegisterAdvertTypes(engine);
+  RegisterSettingsTypes(engine);
+}
+
+}  // namespace vx

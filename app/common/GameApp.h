@@ -1,0 +1,48 @@
+#pragma once
+// One run of the game: an engine with the game's types, the build list, scene 0 on the first
+// frame, and an optional script of timed actions.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/common/Script.h"
+#include "engine/core/Engine.h"
+
+namespace vx {
+
+struct AppOptions {
+  std::string dataDir;     // empty: the usual persistent data folder
+  std::string contentDir;  // empty: the content this build was made from
+  std::string scriptFile;
+  double seconds = 0;  // 0: until the script quits (or for ever in a window)
+  float dt = 1.0f / 60.0f;
+  std::FILE* logEcho = nullptr;
+  bool waitForLoader = true;
+};
+
+class GameApp {
+ public:
+  explicit GameApp(const AppOptions& options);
+  ~GameApp();
+
+  Engine& engine() { return *engine_; }
+  Script& script() { return script_; }
+  // Loads the build list and asks for scene 0; false when the content is missing.
+  bool Start();
+  // One frame: due script actions, then the engine's frame.
+  void Frame(float dt);
+  bool quitRequested() const { return script_.quitRequested(); }
+  // Runs headless frames of options.dt until the time or the script ends. Returns the exit code.
+  int RunHeadless();
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<Engine> engine_;
+  Script script_;
+};
+
+// Parses the flags shared by the apps; unknown flags go to `rest`. False on a bad flag.
+bool ParseAppFlags(int argc, char** argv, AppOptions& options, std::string& error);
+
+}  // namespace vx

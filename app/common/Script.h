@@ -1,0 +1,47 @@
+#pragma once
+// A scripted run: one action a line, "<seconds> <action> <args>", seconds counted in unscaled
+// time since the run started (a paused game still follows its script). Blank lines and lines
+// starting with # are skipped.
+//   press <object path>   clicks the button on the shown object at that path
+//   log <text>            writes a marker line into the log
+//   quit                  ends the run
+// Other parts of the program add actions with AddAction.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class Engine;
+
+class Script {
+ public:
+  using Action = std::function<bool(Engine&, const std::string& args, std::string& error)>;
+
+  Script();
+  void AddAction(std::string name, Action action) { actions_[std::move(name)] = std::move(action); }
+  // Replaces the script; false (with the line's number in `error`) on a malformed line.
+  bool Parse(std::string_view text, std::string& error);
+  bool LoadFile(const std::string& path, std::string& error);
+  // Runs every action due at `now`; failures are logged and the run goes on.
+  void RunDue(Engine& engine, double now);
+  bool quitRequested() const { return quit_; }
+  bool finished() const { return next_ >= steps_.size(); }
+  double lastTime() const { return steps_.empty() ? 0 : steps_.back().at; }
+
+ private:
+  struct Step {
+    double at;
+    std::string action;
+    std::string args;
+    int line;
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  std::map<std::string, Action> actions_;
+  bool quit_ = false;
+};
+
+}  // namespace vx

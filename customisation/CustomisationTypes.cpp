@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+namespace vx {
+
+void RegisterCustomisationTypes(Engine& /*engine*/) {}
+
+}  // namespace vx

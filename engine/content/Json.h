@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace vx {
+using Json = nlohmann::json;
+}

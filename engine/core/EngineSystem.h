@@ -1,0 +1,18 @@
+#pragma once
+// A service that hooks into the frame: input, physics, animation, audio and the like.
+namespace vx {
+
+class Engine;
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // Before anything else of the frame (input, pending completions of background work).
+  virtual void BeginFrame(Engine&) {}
+  // After the components' physics-step calls, once per fixed step.
+  virtual void PhysicsStep(Engine&, float /*step*/) {}
+  // After the after-frame calls, before deferred destruction.
+  virtual void EndFrame(Engine&) {}
+};
+
+}  // namespace vx

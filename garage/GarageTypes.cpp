@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+namespace vx {
+
+void RegisterGarageTypes(Engine& /*engine*/) {}
+
+}  // namespace vx

@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+namespace vx {
+
+void RegisterSettingsTypes(Engine& /*engine*/) {}
+
+}  // namespace vx
