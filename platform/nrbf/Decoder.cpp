@@ -206,7 +206,9 @@ class Reader {
       }
     }
     if (in_.left() != 0) {
-      Fail(in_.pos(), std::to_string(in_.left()) + " bytes follow the message end record");
+      const std::size_t extra = in_.left();
+      Fail(in_.pos(), std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                          " the message end record");
     }
     CheckLinks();
     auto found = objects_.find(root);
