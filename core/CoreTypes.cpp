@@ -1,7 +1,16 @@
 #include "core/GameTypes.h"
+#include "core/VX_Cars.h"
+#include "core/VX_Mission.h"
+#include "core/VX_RimSize.h"
+#include "engine/core/Engine.h"
 
 namespace vx {
 
-void RegisterCoreTypes(Engine& /*engine*/) {}
+void RegisterCoreTypes(Engine& engine) {
+  auto& t = engine.types();
+  t.AddAsset<VX_Cars>("VX_Cars");
+  t.AddAsset<VX_RimSize>("VX_RimSize");
+  t.AddAsset<VX_Mission>("VX_Mission");
+}
 
 }  // namespace vx
