@@ -1,3 +1,4 @@
+#include "core/DataFactoryManager.h"
 #include "core/GameTypes.h"
 #include "core/VX_Cars.h"
 #include "core/VX_Mission.h"
@@ -11,6 +12,7 @@ void RegisterCoreTypes(Engine& engine) {
   t.AddAsset<VX_Cars>("VX_Cars");
   t.AddAsset<VX_RimSize>("VX_RimSize");
   t.AddAsset<VX_Mission>("VX_Mission");
+  t.AddComponent<DataFactoryManager>("DataFactoryManager");
 }
 
 }  // namespace vx

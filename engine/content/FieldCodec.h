@@ -200,11 +200,14 @@ struct FieldCodec<std::vector<T>> {
       return true;
     }
     if (!j.is_array()) return detail::TypeError(ctx, "a list", j);
-    std::vector<T> out(j.size());
+    std::vector<T> out;
+    out.reserve(j.size());
     bool ok = true;
     for (std::size_t i = 0; i < j.size(); ++i) {
       ctx.PushField("[" + std::to_string(i) + "]");
-      ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
+      T item{};  // through a value: std::vector<bool> has no element references
+      ok = FieldCodec<T>::Read(j[i], item, ctx) && ok;
+      out.push_back(std::move(item));
       ctx.PopField();
     }
     v = std::move(out);

@@ -1,0 +1,255 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/DataFactoryManager.h"
+#include "core/GameTypes.h"
+#include "engine/core/Engine.h"
+#include "platform/nrbf/Decoder.h"
+#include "platform/nrbf/Encoder.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  ProfileTest() {
+    static int n = 0;
+    dir_ = fs::temp_directory_path() /
+           ("vx-profile-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::create_directories(dir_);
+  }
+  ~ProfileTest() override {
+    engine_.reset();
+    fs::remove_all(dir_);
+  }
+  // A fresh run of the game: new engine, new store.
+  DataFactoryManager& Start(bool recordSave = false) {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, dir_, nullptr});
+    RegisterGameTypes(*engine_);
+    auto store = std::make_unique<DataFactoryManager>();
+    store->recordSave = recordSave;
+    auto& o = engine_->CreateObject("Profile");
+    return static_cast<DataFactoryManager&>(
+        o.Add(std::move(store), Component::CallsOf<DataFactoryManager>()));
+  }
+  fs::path SaveFile() const { return dir_ / "brq5m2w.dat"; }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (auto& l : engine_->log().lines())
+      if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(ProfileTest, FirstRunWritesTheStartingProfile) {
+  auto& store = Start();
+  EXPECT_EQ(DataFactoryManager::data, &store);
+  EXPECT_FALSE(store.dataLoaded);
+  store.Load();
+  EXPECT_TRUE(store.dataLoaded);
+  EXPECT_TRUE(engine_->log().Contains("Data Loaded"));
+  auto decoded = nrbf::Decode(ReadBytes(SaveFile()));
+  ASSERT_TRUE(decoded) << decoded.error().message;
+  nrbf::BankRecord fresh;
+  fresh.isFirstColorSet.reset();
+  EXPECT_EQ(decoded.record(), fresh);
+  EXPECT_EQ(decoded.record().cars->size(), 0u);
+  EXPECT_EQ(decoded.record().graphicsLevel, "HIGH");
+}
+
+TEST_F(ProfileTest, SaveThenLoadInALaterRunGivesBackEveryField) {
+  auto& a = Start();
+  a.Load();
+  a.alphaSetup = true;
+  a.gold = 123456;
+  a.diamond = -3;
+  a.selectedCarIndex = 4;
+  a.totalWheel = 30;
+  a.playCount = 7;
+  a.soundFlag = false;
+  a.musicFlag = false;
+  a.graphicsLevel = "MID";
+  a.control = 2;
+  a.speedCameraComplete = {true, false, true};
+  a.timeRunComplete = {false};
+  a.parkourComplete = {true, true};
+  a.driftComplete = {};
+  a.crateBustComplete = {false, true};
+  a.dayAttended = 9;
+  a.lastBonusAcceptTime = {639012345678901234, 1};
+  for (int i = 0; i < 2; ++i) {
+    DataCars c;
+    c.realName = "Car " + std::to_string(i);
+    c.unlocked = i == 0;
+    c.wheelFlags() = {true, false};
+    c.equipedWheelIndex = 3 + i;
+    c.equipedRimSizeIndex = 2;
+    c.bodyColorR = 0.1f;
+    c.windowTintColorA = 0.55f;
+    c.LEDColorB = 1;
+    c.equipedDecalIndex = 5;
+    c.equipedDecalPattern = 1;
+    c.engineLevel = 5;
+    c.wheelLevel = 2;
+    a.cars.push_back(c);
+  }
+  ASSERT_TRUE(a.Save());
+  nrbf::BankRecord saved = a.ToRecord();
+
+  auto& b = Start();
+  b.Load();
+  EXPECT_EQ(b.ToRecord(), saved);
+  EXPECT_EQ(b.cars[1].realName, "Car 1");
+  EXPECT_EQ(b.selectedCarIndex, 4);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ProfileTest, NullCompletionListsKeepTheStoresList) {
+  nrbf::BankRecord r;
+  r.timeRunComplete.reset();
+  r.speedCameraComplete = std::vector<bool>{true};
+  r.isFirstColorSet = std::vector<bool>{true, true};  // ignored when read
+  auto bytes = nrbf::Encode(r);
+  std::ofstream(SaveFile(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  auto& store = Start();
+  store.timeRunComplete = {true, true};
+  store.Load();
+  EXPECT_EQ(store.timeRunComplete, (std::vector<bool>{true, true}));
+  EXPECT_EQ(store.speedCameraComplete, (std::vector<bool>{true}));
+  EXPECT_FALSE(store.ToRecord().isFirstColorSet.has_value());
+}
+
+TEST(DataCarsTest, CreatedFromACatalogueEntry) {
+  struct Case {
+    VX_Price price;
+    Vec2 decal;
+    bool unlocked;
+    int decalIndex, pattern;
+  };
+  const Case cases[] = {
+      {{VX_Price::PriceType::Diamond, 0}, {2.9f, 1.7f}, true, 2, 1},
+      {{VX_Price::PriceType::Gold, 0}, {1.9f, 0.2f}, true, 1, 0},
+      {{VX_Price::PriceType::Gold, 1}, {0, 0}, false, 0, 0},
+      {{VX_Price::PriceType::Diamond, 50}, {-0.5f, 3}, false, 0, 3},
+  };
+  for (const auto& c : cases) {
+    VX_Cars::Cars entry;
+    entry.Name = "Racer";
+    entry.price = c.price;
+    entry.initialDecal = c.decal;
+    entry.initialWheelIndex = 4;
+    entry.initialRimSizeIndex = 1;
+    entry.initialBodyColor = {0.2f, 0.3f, 0.4f, 1};
+    DataCars car(entry);
+    EXPECT_EQ(car.unlocked, c.unlocked);
+    EXPECT_EQ(car.equipedDecalIndex, c.decalIndex);
+    EXPECT_EQ(car.equipedDecalPattern, c.pattern);
+    EXPECT_EQ(car.realName, "Racer");
+    EXPECT_EQ(car.equipedWheelIndex, 4);
+    EXPECT_EQ(car.equipedRimSizeIndex, 1);
+    EXPECT_FLOAT_EQ(car.bodyColorB, 0.4f);
+    EXPECT_FLOAT_EQ(car.interiorLightColorA, 1);  // white unless authored
+    EXPECT_FLOAT_EQ(car.LEDColorA, 1);            // opaque black unless authored
+    EXPECT_TRUE(car.wheelFlags().empty());
+    EXPECT_EQ(car.engineLevel + car.nitroLevel + car.transmissionLevel, 0);
+  }
+}
+
+TEST_F(ProfileTest, SingletonKeepsTheFirstAndRecordSaveWarnsOnItsFirstFrame) {
+  auto& first = Start(true);
+  engine_->Step(0.02f);
+  EXPECT_EQ(engine_->log().Count(LogLevel::Error, "Record Save Enabled!"), 1);
+  auto& o2 = engine_->CreateObject("Second");
+  o2.Add<DataFactoryManager>();
+  engine_->Step(0.02f);
+  EXPECT_EQ(DataFactoryManager::data, &first);
+  EXPECT_EQ(engine_->Find("Second"), nullptr);
+  EXPECT_EQ(engine_->log().Count(LogLevel::Error, "Record Save Enabled!"), 1);
+  EXPECT_EQ(first.object().scene(), &engine_->keptScene());
+  engine_.reset();
+  EXPECT_EQ(DataFactoryManager::data, nullptr);
+}
+
+TEST_F(ProfileTest, DamagedSaveIsMovedAsideAndAFreshProfileStarts) {
+  std::vector<std::uint8_t> junk = {0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 9, 9};
+  std::ofstream(SaveFile(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(junk.data()), static_cast<long>(junk.size()));
+  auto& store = Start();
+  store.Load();
+  EXPECT_TRUE(store.dataLoaded);
+  std::vector<fs::path> aside;
+  for (auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().starts_with("brq5m2w.dat.damaged-")) aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), junk);  // kept exactly for recovery by hand
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], ::testing::HasSubstr("at byte"));
+  EXPECT_THAT(Errors()[0], ::testing::HasSubstr(aside[0].string()));
+  EXPECT_TRUE(nrbf::Decode(ReadBytes(SaveFile())));  // a fresh, readable profile
+}
+
+TEST_F(ProfileTest, FailedSaveKeepsTheOldFileAndTheNextSaveTriesAgain) {
+  auto& store = Start();
+  store.gold = 10;
+  ASSERT_TRUE(store.Save());
+  auto before = ReadBytes(SaveFile());
+  // The new file cannot be created (a folder stands in its place), as on a full disk.
+  fs::create_directory(dir_ / "brq5m2w.dat.new");
+  store.gold = 20;
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(ReadBytes(SaveFile()), before);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], ::testing::StartsWith("Save failed"));
+  fs::remove(dir_ / "brq5m2w.dat.new");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(nrbf::Decode(ReadBytes(SaveFile())).record().gold, 20);
+}
+
+TEST_F(ProfileTest, AProcessKilledWhileSavingLeavesAReadableFile) {
+  auto& store = Start();
+  for (int i = 0; i < 12; ++i) {
+    DataCars c;
+    c.realName = "Car " + std::to_string(i);
+    store.cars.push_back(c);
+  }
+  ASSERT_TRUE(store.Save());
+  for (int round = 0; round < 15; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int g = 0;; ++g) {
+        store.gold = g;
+        store.Save();
+      }
+    }
+    ::usleep(static_cast<useconds_t>(2000 + round * 1500));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    auto decoded = nrbf::Decode(ReadBytes(SaveFile()));
+    ASSERT_TRUE(decoded) << "round " << round << ": " << decoded.error().message;
+    EXPECT_EQ(decoded.record().cars->size(), 12u);
+  }
+}
+
+}  // namespace
+}  // namespace vx
