@@ -7,8 +7,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -50,6 +48,27 @@ bool WriteDurably(const std::string& path, const std::vector<std::uint8_t>& byte
     error = SystemError("cannot close " + path);
     return false;
   }
+  return true;
+}
+
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  std::uint8_t buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return false;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
   return true;
 }
 
@@ -187,12 +206,10 @@ void DataFactoryManager::Load() {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     std::string reason;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(path, bytes)) {
       reason = SystemError("cannot be read");
     } else {
-      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
       auto result = nrbf::Decode(bytes);
       if (result) {
         FromRecord(result.record());
