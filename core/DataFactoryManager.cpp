@@ -185,6 +185,7 @@ bool DataFactoryManager::Save() {
     return false;
   }
   SyncFolder(FolderOf(path));
+  ++saveCount_;
   return true;
 }
 

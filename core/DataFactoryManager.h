@@ -49,6 +49,9 @@ class DataFactoryManager : public Component {
   // from the values it has.
   void Load();
 
+  // Successful saves of this store so far (diagnostics and tests).
+  int saveCount() const { return saveCount_; }
+
   nrbf::BankRecord ToRecord() const;
   void FromRecord(const nrbf::BankRecord& record);
 
@@ -82,7 +85,8 @@ class DataFactoryManager : public Component {
  private:
   // Where a damaged save file goes: "<save>.damaged-<UTC time>", never an existing name.
   std::string QuarantinePath() const;
-  bool blocked_ = false;  // the old file could not be moved aside: never write over it
+  bool blocked_ = false;
+  int saveCount_ = 0;  // the old file could not be moved aside: never write over it
 };
 
 }  // namespace vx
