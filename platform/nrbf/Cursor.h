@@ -1,6 +1,7 @@
 #pragma once
 // Bounded little-endian input for the reader. Every read checks the bytes left first; a fault
 // throws Failure, which the reader turns into a DecodeError at its entry point.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@ struct Failure {
   std::string message;
   std::size_t offset;
 };
+
+static_assert(std::endian::native == std::endian::little, "the format is little-endian");
 
 class Cursor {
  public:
@@ -39,6 +42,13 @@ class Cursor {
   }
   std::uint64_t U64(std::string_view what) { return Raw<std::uint64_t>(what); }
   float F32(std::string_view what) { return Raw<float>(what); }
+
+  // Raw little-endian bytes into the caller's storage (a run of 4-byte fields of a record).
+  void Copy(void* to, std::size_t n, std::string_view what) {
+    Need(n, what);
+    std::memcpy(to, bytes_.data() + pos_, n);
+    pos_ += n;
+  }
 
   bool Bool(std::string_view what);
   // A length-prefixed UTF-8 string of at most `cap` bytes, viewed in place.

@@ -11,15 +11,12 @@
 #include "platform/nrbf/Cursor.h"
 #include "platform/nrbf/Format.h"
 #include "platform/nrbf/Limits.h"
+#include "platform/nrbf/ObjectTable.h"
+#include "platform/nrbf/ReadPlan.h"
 
 namespace vx::nrbf {
 
 namespace {
-
-// The objects the reader builds. Every slot of every shape points to a kind further down this
-// list, so once each reference lands on the kind its slot expects, the graph has no cycle and
-// inline nesting is at most six records deep.
-enum class Kind : std::uint8_t { Bank, CarList, CarArray, Car, BoolList, BoolArray, String };
 
 std::string KindName(Kind kind) {
   switch (kind) {
@@ -140,11 +137,13 @@ std::string_view ClassName(Shape shape) {
   return {};
 }
 
-// Class metadata as a record declared it: which spec member each file position holds.
+// Class metadata as a record declared it: which spec member each file position holds, and
+// for DataBank and DataCars how to read the values in that order.
 struct Layout {
   Shape shape;
   std::uint8_t count;
   std::array<std::uint8_t, kMaxMembers> order;
+  ReadPlan plan;
 };
 
 struct Ref {
@@ -154,23 +153,18 @@ struct Ref {
 
 struct BankObject {
   BankRecord record;
-  std::array<Ref, kBankSpecs.size()> refs;
+  std::array<Ref, kBankObjectMembers> refs;
 };
 
 struct CarObject {
   CarRecord record;
-  std::array<Ref, kCarSpecs.size()> refs;
+  std::array<Ref, kCarObjectMembers> refs;
 };
 
 struct ListObject {
   Ref items;
   std::int32_t size = 0;
   std::uint32_t sizeOffset = 0;
-};
-
-struct Entry {
-  Kind kind;
-  std::uint32_t index;
 };
 
 // A reference from one object to another, checked once every record has been read, since
@@ -186,8 +180,11 @@ std::string Quote(std::string_view text) { return "'" + std::string(text) + "'";
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : in_(bytes) {
-    objects_.reserve(64);
     links_.reserve(64);
+    cars_.reserve(16);
+    lists_.reserve(32);
+    flags_.reserve(32);
+    strings_.reserve(16);
   }
 
   BankRecord Run() {
@@ -211,13 +208,13 @@ class Reader {
                           " the message end record");
     }
     CheckLinks();
-    auto found = objects_.find(root);
-    if (found == objects_.end()) Fail(1, "root object " + std::to_string(root) + " never appears");
-    if (found->second.kind != Kind::Bank) {
-      Fail(1, "root object " + std::to_string(root) + " is a " + KindName(found->second.kind) +
+    const Entry* found = objects_.Find(root);
+    if (found == nullptr) Fail(1, "root object " + std::to_string(root) + " never appears");
+    if (found->kind != Kind::Bank) {
+      Fail(1, "root object " + std::to_string(root) + " is a " + KindName(found->kind) +
                   ", not a DataBank object");
     }
-    return BuildBank(found->second.index);
+    return BuildBank(found->index);
   }
 
  private:
@@ -281,7 +278,7 @@ class Reader {
 
   void Define(std::int32_t id, std::size_t idAt, Kind kind, std::size_t index) {
     if (id <= 0) Fail(idAt, "object id " + std::to_string(id) + " is not positive");
-    if (!objects_.try_emplace(id, Entry{kind, static_cast<std::uint32_t>(index)}).second) {
+    if (!objects_.Insert(id, Entry{kind, static_cast<std::uint32_t>(index)})) {
       Fail(idAt, "object id " + std::to_string(id) + " is used twice");
     }
   }
@@ -344,7 +341,7 @@ class Reader {
       Fail(metadataAt, "class record reuses the metadata of object " + std::to_string(metadata) +
                            ", which carries none");
     }
-    const Layout layout = found->second;
+    const Layout& layout = found->second;  // map nodes stay put as others are added
     Expect(expected, KindOf(layout.shape), at);
     return ReadInstance(id, idAt, layout);
   }
@@ -370,6 +367,8 @@ class Reader {
     }
     Expect(expected, KindOf(shape), at);
     Layout layout = ReadMetadata(shape, nameAt, !system);
+    if (shape == Shape::Bank) layout.plan = ReadPlan::ForBank({layout.order.data(), layout.count});
+    if (shape == Shape::Car) layout.plan = ReadPlan::ForCar({layout.order.data(), layout.count});
     if (id > 0) layouts_.try_emplace(id, layout);  // a bad id is refused just below
     return ReadInstance(id, idAt, layout);
   }
@@ -379,7 +378,7 @@ class Reader {
   Layout ReadMetadata(Shape shape, std::size_t nameAt, bool withLibrary) {
     const std::span<const FieldSpec> specs = SpecsFor(shape);
     const std::string_view className = ClassName(shape);
-    Layout layout{shape, 0, {}};
+    Layout layout{shape, 0, {}, {}};
     const std::size_t countAt = in_.pos();
     std::int32_t count = in_.I32("member count");
     if (count < 0 || static_cast<std::size_t>(count) > specs.size()) {
@@ -570,38 +569,39 @@ class Reader {
     return id;
   }
 
-  template <class Record, std::size_t N>
+  template <class Record, std::size_t N, std::size_t S>
   void ReadValues(const Layout& layout, const std::array<Member<Record>, N>& members,
-                  Record& record, std::array<Ref, N>& refs, std::int32_t self) {
-    for (std::size_t i = 0; i < layout.count; ++i) {
-      const std::size_t index = layout.order[i];
-      const Member<Record>& m = members[index];
-      switch (m.type) {
-        case MemberType::Bool:
+                  Record& record, std::array<Ref, S>& refs, std::int32_t self) {
+    auto* base = reinterpret_cast<unsigned char*>(&record);
+    for (const ReadStep& step : layout.plan.steps()) {
+      const Member<Record>& m = members[step.member];
+      switch (step.op) {
+        case ReadStep::Op::Words:
+          in_.Copy(base + step.offset, 4u * step.words, m.name);
+          break;
+        case ReadStep::Op::Bool:
           m.template Of<bool>(record) = in_.Bool(m.name);
           break;
-        case MemberType::Int32:
-          m.template Of<std::int32_t>(record) = in_.I32(m.name);
-          break;
-        case MemberType::Single:
-          m.template Of<float>(record) = in_.F32(m.name);
-          break;
-        case MemberType::DateTime:
+        case ReadStep::Op::DateTime:
           m.template Of<DateTime>(record) = ReadDateTime(m.name);
           break;
-        case MemberType::String:
-          refs[index] = ReadSlot(Kind::String, self, m.name);
-          break;
-        case MemberType::BoolArray:
-          refs[index] = ReadSlot(Kind::BoolArray, self, m.name);
-          break;
-        case MemberType::BoolList:
-          refs[index] = ReadSlot(Kind::BoolList, self, m.name);
-          break;
-        case MemberType::CarList:
-          refs[index] = ReadSlot(Kind::CarList, self, m.name);
+        case ReadStep::Op::Object:
+          refs[step.slot] = ReadSlot(SlotKind(m.type), self, m.name);
           break;
       }
+    }
+  }
+
+  static Kind SlotKind(MemberType type) {
+    switch (type) {
+      case MemberType::String:
+        return Kind::String;
+      case MemberType::BoolArray:
+        return Kind::BoolArray;
+      case MemberType::BoolList:
+        return Kind::BoolList;
+      default:
+        return Kind::CarList;
     }
   }
 
@@ -771,25 +771,25 @@ class Reader {
 
   void CheckLinks() const {
     for (const Link& link : links_) {
-      auto found = objects_.find(link.ref.id);
-      const std::string id = std::to_string(link.ref.id);
-      if (found == objects_.end()) {
-        Fail(link.ref.offset, "reference to object " + id + " never resolves");
+      const Entry* found = objects_.Find(link.ref.id);
+      if (found == nullptr) {
+        Fail(link.ref.offset,
+             "reference to object " + std::to_string(link.ref.id) + " never resolves");
       }
-      if (found->second.kind != link.expected) {
+      if (found->kind != link.expected) {
+        const std::string id = std::to_string(link.ref.id);
         if (Reaches(link.ref.id, link.from)) {
           Fail(link.ref.offset, "reference to object " + id + " from object " +
                                     std::to_string(link.from) + " forms a cycle");
         }
-        Fail(link.ref.offset, "reference to object " + id + " finds a " +
-                                  KindName(found->second.kind) + " where a " +
-                                  KindName(link.expected) + " belongs");
+        Fail(link.ref.offset, "reference to object " + id + " finds a " + KindName(found->kind) +
+                                  " where a " + KindName(link.expected) + " belongs");
       }
     }
   }
 
   // Building the profile. References are known to resolve to the right kinds by now.
-  const Entry& At(const Ref& ref) const { return objects_.find(ref.id)->second; }
+  const Entry& At(const Ref& ref) const { return *objects_.Find(ref.id); }
 
   void Count(std::size_t n, const Ref& ref) {
     elements_ += static_cast<std::int64_t>(n);
@@ -847,9 +847,9 @@ class Reader {
     for (std::size_t i = 0; i < kCarMembers.size(); ++i) {
       const auto& m = kCarMembers[i];
       if (m.type == MemberType::String) {
-        m.Of<std::string>(car) = BuildString(object.refs[i]);
+        m.Of<std::string>(car) = BuildString(object.refs[ReadPlan::CarSlot(i)]);
       } else if (m.type == MemberType::BoolList) {
-        m.Of<std::optional<std::vector<bool>>>(car) = BuildFlags(object.refs[i]);
+        m.Of<std::optional<std::vector<bool>>>(car) = BuildFlags(object.refs[ReadPlan::CarSlot(i)]);
       }
     }
     return car;
@@ -860,7 +860,7 @@ class Reader {
     BankRecord bank = object.record;
     for (std::size_t i = 0; i < kBankMembers.size(); ++i) {
       const auto& m = kBankMembers[i];
-      const Ref& ref = object.refs[i];
+      const Ref& ref = object.refs[ReadPlan::BankSlot(i)];
       switch (m.type) {
         case MemberType::String:
           m.Of<std::string>(bank) = BuildString(ref);
@@ -888,7 +888,7 @@ class Reader {
   }
 
   Cursor in_;
-  std::unordered_map<std::int32_t, Entry> objects_;
+  ObjectTable objects_;
   std::unordered_map<std::int32_t, Layout> layouts_;
   std::unordered_set<std::int32_t> libraries_;
   std::vector<Link> links_;

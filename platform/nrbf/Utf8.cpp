@@ -1,5 +1,8 @@
 #include "platform/nrbf/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vx::nrbf {
 
 std::size_t FindInvalidUtf8(std::string_view text) {
@@ -7,6 +10,14 @@ std::size_t FindInvalidUtf8(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
+    // Names and type names are plain ASCII: skip eight bytes at a time while no high bit shows.
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += 8;
+    }
+    if (i == n) break;
     unsigned char c = s[i];
     if (c < 0x80) {
       ++i;
