@@ -25,8 +25,12 @@ TEST(MissionContentTest, EveryKindHasConsecutiveIdsAndValidPrerequisites) {
       ids.insert(m->ID);
       EXPECT_FALSE(m->displayName.empty());
       EXPECT_GT(m->reward.amount, 0);
-      if (m->missionType == VX_Mission::MissionType::SpeedCamera) EXPECT_GT(m->minSpeed, 30);
-      if (m->missionType == VX_Mission::MissionType::CrateBust) EXPECT_TRUE(m->crateSetAvailable);
+      if (m->missionType == VX_Mission::MissionType::SpeedCamera) {
+        EXPECT_GT(m->minSpeed, 30);
+      }
+      if (m->missionType == VX_Mission::MissionType::CrateBust) {
+        EXPECT_TRUE(m->crateSetAvailable);
+      }
     }
     EXPECT_EQ(ids.size(), missions.size());
     EXPECT_EQ(*ids.begin(), 1);
