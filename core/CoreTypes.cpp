@@ -1,8 +1,10 @@
 #include "core/DataFactoryManager.h"
 #include "core/GameTypes.h"
+#include "core/MessengerControl.h"
 #include "core/VX_Cars.h"
 #include "core/VX_Mission.h"
 #include "core/VX_RimSize.h"
+#include "core/WorldManager.h"
 #include "engine/core/Engine.h"
 
 namespace vx {
@@ -13,6 +15,8 @@ void RegisterCoreTypes(Engine& engine) {
   t.AddAsset<VX_RimSize>("VX_RimSize");
   t.AddAsset<VX_Mission>("VX_Mission");
   t.AddComponent<DataFactoryManager>("DataFactoryManager");
+  t.AddComponent<WorldManager>("WorldManager");
+  t.AddComponent<MessengerControl>("MessengerControl");
 }
 
 }  // namespace vx
