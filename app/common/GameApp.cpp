@@ -6,6 +6,7 @@
 #include "core/GameTypes.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/SceneManager.h"
+#include "platform/time/TimeClient.h"
 
 namespace vx {
 
@@ -19,6 +20,11 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   std::filesystem::create_directories(eo.dataDir, ec);
   engine_ = std::make_unique<Engine>(eo);
   RegisterGameTypes(*engine_);
+  if (options.networkTime) {
+    auto loaded = LoadTimeSettings(eo.dataDir, options.timeArgs);
+    for (const auto& w : loaded.warnings) engine_->log().Error("time settings: " + w);
+    engine_->AddSystem<TimeClient>(loaded.settings);
+  }
 }
 
 GameApp::~GameApp() = default;
@@ -85,6 +91,15 @@ bool ParseAppFlags(int argc, char** argv, AppOptions& o, std::string& error) {
         return false;
       }
       o.dt = static_cast<float>(dt);
+    } else if (a.starts_with("--time-")) {
+      o.timeArgs.push_back(a);
+      if (a.find('=') == std::string::npos) {
+        if (!hasValue) {
+          error = a + " needs a value";
+          return false;
+        }
+        o.timeArgs.push_back(argv[++i]);
+      }
     } else {
       error = "unknown flag " + a;
       return false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/Script.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,10 @@ struct AppOptions {
   float dt = 1.0f / 60.0f;
   std::FILE* logEcho = nullptr;
   bool waitForLoader = true;
+  // Settings of the network time client: --time-endpoint, --time-ca and the time-outs, passed
+  // through as given.
+  std::vector<std::string> timeArgs;
+  bool networkTime = true;  // false: no time client at all (no time ever arrives)
 };
 
 class GameApp {
