@@ -221,7 +221,9 @@ void ReadObject(const Json& object, const std::array<Member<Record>, N>& members
                     ": expected an object");
   }
   const std::string dot = prefix.empty() ? "" : prefix + ".";
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     const auto* found =
         std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.name == key; });
     if (found == members.end()) {
