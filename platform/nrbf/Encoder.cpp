@@ -29,7 +29,10 @@ class GraphWriter {
       : out_(out), library_(library) {}
 
   void Write(const BankRecord& bank) {
-    CheckString(library_, "library name");
+    // The library name also sits inside the list of DataCars' type name, where a bracket
+    // would end the generic argument early.
+    if (library_.find(']') != std::string_view::npos) Refuse("library name holds ']'");
+    CheckString(CarListClass(library_), "library name");
     const std::int32_t root = nextId_++;
     out_.U8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
     out_.I32(root);

@@ -119,8 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"KindOutOfRange", [](BankRecord& b) { b.lastBonusAcceptTime.kind = 4; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EncodeTest, RefusesAnInvalidLibraryName) {
-  EXPECT_THROW(Encode(BankRecord{}, "\xFF"), std::invalid_argument);
+TEST(EncodeTest, RefusesLibraryNamesTheReaderWouldRefuse) {
+  for (std::string name : {std::string("\xFF"), std::string("Lib]], x"),
+                           std::string(static_cast<std::size_t>(kMaxStringBytes), 'L')}) {
+    EXPECT_THROW(Encode(BankRecord{}, name), std::invalid_argument) << name.substr(0, 10);
+  }
 }
 
 }  // namespace
