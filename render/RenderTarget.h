@@ -1,0 +1,36 @@
+#pragma once
+// An offscreen frame buffer: a colour texture and a depth texture that later passes can sample
+// (the lens flare reads the depth to know whether its light is hidden).
+#include "render/Image.h"
+
+namespace vx {
+
+class RenderTarget {
+ public:
+  RenderTarget() = default;
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  // (Re)creates the buffers when the size changes; false when the driver refuses them.
+  bool Ensure(int width, int height, bool withDepth = true);
+  void Bind() const;
+  static void BindScreen(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  unsigned colorTexture() const { return color_; }
+  unsigned depthTexture() const { return depth_; }
+  unsigned framebuffer() const { return fbo_; }
+  // Copies this target onto another (or the window when `to` is null), scaled with filtering.
+  void BlitTo(const RenderTarget* to, int screenWidth = 0, int screenHeight = 0) const;
+  // The colour buffer with row 0 at the top.
+  Image Read() const;
+
+ private:
+  void Release();
+  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
+  bool withDepth_ = true;
+};
+
+}  // namespace vx

@@ -1,0 +1,288 @@
+#include "render/Shaders.h"
+
+namespace vx::shaders {
+
+const char* const kMeshVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv0;
+in vec2 aUv1;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv0;
+out vec2 vUv1;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv0 = aUv0;
+  vUv1 = aUv1;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv0;
+in vec2 vUv1;
+in vec4 vShadow;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;        // scale xy, offset zw
+uniform int uDetail;         // the detail layer's keyword is on and it has a texture
+uniform sampler2D uDetailTex;
+uniform vec4 uDetailST;
+uniform float uUVSec;        // 0: first UV set, 1: second
+uniform vec3 uEmission;
+uniform float uGloss;
+
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+
+uniform int uLightCount;
+uniform vec4 uLightPos[8];     // xyz: position, or direction the light travels; w: 0 dir, 1 point, 2 spot
+uniform vec4 uLightColor[8];   // rgb: colour times intensity; w: range
+uniform vec4 uLightSpot[8];    // xyz: spot direction; w: cosine of the half angle
+uniform int uShadowLight;      // index of the light that casts the sun's shadow, or -1
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowStrength;
+
+vec3 Hemisphere(vec3 n) {
+  float up = n.y;
+  return up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up)
+                   : mix(uAmbientEquator, uAmbientGround, -up);
+}
+
+float SunShadow(vec3 n, vec3 l) {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
+  float lit = 0.0;
+  for (int y = -1; y <= 1; y += 2)
+    for (int x = -1; x <= 1; x += 2)
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
+  return mix(1.0, lit * 0.25, uShadowStrength);
+}
+
+void main() {
+  vec4 albedo = uColor * texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
+  if (uDetail != 0) {
+    vec2 uv = (uUVSec < 0.5 ? vUv0 : vUv1) * uDetailST.xy + uDetailST.zw;
+    vec4 d = texture(uDetailTex, uv);
+    // Multiply by two: a mid-grey texel leaves the paint as it is, white doubles it. The
+    // texel's alpha fades the layer out, so a decal's clear background leaves bare paint.
+    albedo.rgb *= mix(vec3(1.0), d.rgb * 2.0, d.a);
+  }
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 diffuse = Hemisphere(n);
+  vec3 specular = vec3(0.0);
+  float shininess = exp2(10.0 * uGloss + 1.0);
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 l;
+    float atten = 1.0;
+    int kind = int(uLightPos[i].w + 0.5);
+    if (kind == 0) {
+      l = -normalize(uLightPos[i].xyz);
+    } else {
+      vec3 d = uLightPos[i].xyz - vWorld;
+      float dist = length(d);
+      l = d / max(dist, 1e-4);
+      float r = clamp(1.0 - pow(dist / max(uLightColor[i].w, 1e-3), 2.0), 0.0, 1.0);
+      atten = r * r;
+      if (kind == 2) {
+        float c = dot(-l, normalize(uLightSpot[i].xyz));
+        atten *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.25), c);
+      }
+    }
+    float ndl = max(dot(n, l), 0.0);
+    if (i == uShadowLight && ndl > 0.0) atten *= SunShadow(n, l);
+    vec3 h = normalize(l + v);
+    diffuse += uLightColor[i].rgb * ndl * atten;
+    specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uGloss * atten *
+                step(0.0, ndl);
+  }
+  vec3 rgb = albedo.rgb * diffuse + specular + uEmission;
+#ifdef TRANSPARENT
+  fragColor = vec4(rgb, albedo.a);
+#else
+  fragColor = vec4(rgb, 1.0);
+#endif
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec2 vUv0;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;
+uniform vec3 uEmission;
+void main() {
+  vec4 c = uColor * texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
+  fragColor = vec4(c.rgb + uEmission, c.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;       // towards the sun
+uniform vec3 uSunColor;
+uniform int uHasTexture;
+uniform sampler2D uSkyTex;  // a panorama, longitude across, latitude up
+uniform float uExposure;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 c;
+  if (uHasTexture != 0) {
+    float lon = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+    float lat = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    c = texture(uSkyTex, vec2(lon, lat)).rgb;
+  } else if (dir.y >= 0.0) {
+    c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.45));
+  } else {
+    c = mix(uSkyHorizon, uSkyGround, pow(min(-dir.y * 4.0, 1.0), 0.6));
+  }
+  float sun = max(dot(dir, uSunDir), 0.0);
+  c += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(c * uExposure, 1.0);
+}
+)";
+
+const char* const kProjectorFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 fragColor;
+uniform mat4 uProjector;      // world to the projector's clip space
+uniform vec3 uProjectorDir;   // the direction it casts
+uniform vec4 uColor;
+uniform int uHasTexture;
+uniform sampler2D uMainTex;
+void main() {
+  vec4 clip = uProjector * vec4(vWorld, 1.0);
+  vec3 p = clip.xyz / clip.w;
+  if (clip.w <= 0.0 || abs(p.x) > 1.0 || abs(p.y) > 1.0 || abs(p.z) > 1.0) discard;
+  float facing = dot(normalize(vNormal), -normalize(uProjectorDir));
+  if (facing <= 0.0) discard;
+  float shape;
+  if (uHasTexture != 0) {
+    shape = texture(uMainTex, p.xy * 0.5 + 0.5).a;
+  } else {
+    float r = length(p.xy);
+    shape = clamp(1.0 - r, 0.0, 1.0);
+    shape *= shape;
+  }
+  float fade = 1.0 - smoothstep(0.6, 1.0, p.z * 0.5 + 0.5);
+  fragColor = vec4(uColor.rgb * uColor.a * shape * fade * facing, 1.0);
+}
+)";
+
+const char* const kFlareVertex = R"(
+// One glow quad; its corner comes from the vertex index, its visibility from the scene depth
+// around the light's spot on screen.
+uniform vec2 uCenter;      // normalised device coordinates of the glow
+uniform vec2 uHalfSize;    // in the same units
+uniform vec2 uLightNdc;
+uniform float uLightDepth; // window depth of the light, 1 for the sun
+uniform sampler2D uDepth;
+out vec2 vLocal;
+out float vVisible;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vLocal = corner;
+  vec2 uv = uLightNdc * 0.5 + 0.5;
+  float seen = 0.0;
+  for (int y = -2; y <= 2; ++y)
+    for (int x = -2; x <= 2; ++x) {
+      vec2 t = uv + vec2(x, y) * 0.004;
+      float d = texture(uDepth, clamp(t, 0.0, 1.0)).r;
+      seen += (t.x >= 0.0 && t.x <= 1.0 && t.y >= 0.0 && t.y <= 1.0 && d >= uLightDepth - 1e-4)
+                  ? 1.0 : 0.0;
+    }
+  vVisible = seen / 25.0;
+  gl_Position = vec4(uCenter + corner * uHalfSize, 0.0, 1.0);
+}
+)";
+
+const char* const kFlareFragment = R"(
+in vec2 vLocal;
+in float vVisible;
+out vec4 fragColor;
+uniform vec3 uColor;
+uniform float uRing;  // 0: soft glow, 1: a thin ring
+void main() {
+  float r = length(vLocal);
+  float glow = exp(-r * r * 5.0);
+  float ring = exp(-pow((r - 0.8) * 12.0, 2.0)) * 0.5;
+  float a = mix(glow, ring, uRing) * vVisible * (1.0 - smoothstep(0.9, 1.0, r));
+  fragColor = vec4(uColor * a, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+in vec3 aPosition;  // pixels, y down
+in vec2 aUv0;
+in vec4 aColor;
+uniform mat4 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv0;
+  vColor = aColor;
+  gl_Position = uScreen * vec4(aPosition.xy, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uCoverage;  // the texture holds glyph coverage in its red channel
+void main() {
+  vec4 t = texture(uTex, vUv);
+  fragColor = uCoverage != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+}  // namespace vx::shaders

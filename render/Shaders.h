@@ -1,0 +1,24 @@
+#pragma once
+// GLSL sources of the renderer's programs. They work in gamma space, as the content is authored:
+// a colour of 0.5 in a material is half brightness on screen.
+namespace vx::shaders {
+
+// Mesh vertex stage shared by the lit, projector and shadow programs.
+extern const char* const kMeshVertex;
+// Lit surface: main colour and texture, detail layer, emission, hemisphere ambient, lights,
+// the sun's shadow. TRANSPARENT is defined for the back-to-front pass.
+extern const char* const kLitFragment;
+extern const char* const kUnlitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kProjectorFragment;
+extern const char* const kFlareVertex;
+extern const char* const kFlareFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+constexpr int kMaxLights = 8;
+
+}  // namespace vx::shaders

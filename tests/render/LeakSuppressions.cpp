@@ -1,0 +1,17 @@
+// The GL driver, X and SDL keep a few allocations for the life of the process; they are not
+// ours, so the leak checker of sanitizer builds is told to pass over them.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa\n"
+         "leak:libgallium\n"
+         "leak:swrast_dri\n"
+         "leak:libLLVM\n"
+         "leak:libX11\n"
+         "leak:libxcb\n"
+         "leak:libSDL2\n"
+         "leak:libEGL_mesa\n"
+         "leak:libglapi\n"
+         "leak:libdbus\n"
+         "leak:libasound\n"
+         "leak:libpulse\n";
+}
