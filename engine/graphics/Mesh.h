@@ -1,0 +1,61 @@
+#pragma once
+// Triangle geometry: positions, normals, two texture-coordinate sets and indices. Built from
+// content ({"type": "Mesh", ...}) or by the procedural shapes below; the front end uploads it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/BindContext.h"
+#include "engine/content/Json.h"
+#include "engine/math/Vec.h"
+
+namespace vx {
+
+struct Bounds {
+  Vec3 min, max;
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+};
+
+// Front faces: for a triangle (a, b, c), (b - a) x (c - a) (the usual cross product formula)
+// points along the outward normal.
+class Mesh : public Asset {
+ public:
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uv0;
+  std::vector<Vec2> uv1;  // the second set: detail layers and decals pick it with "_UVSec" = 1
+  std::vector<std::uint32_t> indices;  // three per triangle
+
+  std::size_t vertexCount() const { return positions.size(); }
+  std::size_t triangleCount() const { return indices.size() / 3; }
+  Bounds bounds() const;
+  // Every index names a vertex, the index count is a multiple of three and every attribute
+  // list has one entry per vertex. `why` gets the first fault.
+  bool Valid(std::string* why = nullptr) const;
+  // Smooth normals from the triangles (area weighted).
+  void ComputeNormals();
+  // Counts changes, so the front end knows when to upload again.
+  std::uint64_t revision() const { return revision_; }
+  void MarkChanged() { ++revision_; }
+
+  // Procedural shapes, centred on the origin, Y up, outward normals, uv0 = uv1.
+  static Mesh Box(Vec3 size = {1, 1, 1});
+  static Mesh Plane(float width = 10, float depth = 10, int cells = 1);  // faces +Y
+  static Mesh Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  static Mesh Cylinder(float radius = 0.5f, float height = 2, int segments = 24);  // along Y
+  static Mesh Capsule(float radius = 0.5f, float height = 2, int segments = 24);   // along Y
+  // A ring in the XZ plane: `radius` to the tube's centre, `tube` the tube's radius.
+  static Mesh Torus(float radius = 1, float tube = 0.25f, int segments = 32, int sides = 12);
+
+  // Reads {"type": "Mesh", "shape": "box", "size": [x, y, z]} (and the other shapes' sizes) or
+  // {"type": "Mesh", "positions": [x, y, z, ...], "normals": [...], "uv0": [u, v, ...],
+  //  "uv1": [...], "indices": [...]}. Null (after an error line) on bad data.
+  static std::shared_ptr<Mesh> FromJson(const Json& j, BindContext& ctx);
+
+ private:
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace vx

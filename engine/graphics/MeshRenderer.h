@@ -1,0 +1,58 @@
+#pragma once
+// Draws a mesh with a material. The shared material is the asset itself: every renderer that
+// names it, and every copy of a template holding such a renderer, draws with that one object,
+// so a change shows on all of them. material() gives the renderer its own copy the first time
+// it is asked and that copy from then on (sharedMaterial() then returns the copy too).
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/StartEnabled.h"
+
+namespace vx {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  // A copy shares the original's current material and owns no instance yet.
+  MeshRenderer(const MeshRenderer& o)
+      : Component(o),
+        mesh(o.mesh),
+        castShadows(o.castShadows),
+        receiveShadows(o.receiveShadows),
+        startEnabled_(o.startEnabled_),
+        material_(o.material_) {}
+
+  std::shared_ptr<Mesh> mesh;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    ownsInstance_ = false;
+  }
+  // The renderer's own instance, made on first request from the shared material (or a plain
+  // white "Lit" material when there is none).
+  const std::shared_ptr<Material>& material();
+  bool hasOwnMaterial() const { return ownsInstance_; }
+
+  void OnCreated() override { startEnabled_.Apply(*this); }
+
+  template <class B>
+  static void Describe(B& t) {
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("material", &MeshRenderer::material_)
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .field("enabled", &MeshRenderer::startEnabled_);
+  }
+
+ private:
+  StartEnabled startEnabled_;
+  std::shared_ptr<Material> material_;
+  bool ownsInstance_ = false;
+};
+
+}  // namespace vx

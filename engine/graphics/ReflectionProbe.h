@@ -1,0 +1,30 @@
+#pragma once
+// A box in which surfaces reflect the surroundings captured at the probe's position. Day and
+// night probe sets are shown and hidden as whole objects.
+#include "engine/core/Component.h"
+#include "engine/graphics/StartEnabled.h"
+#include "engine/math/Vec.h"
+
+namespace vx {
+
+class ReflectionProbe : public Component {
+ public:
+  Vec3 size{10, 10, 10};  // the box of influence, metres, centred on the object
+  float intensity = 1;
+  int importance = 1;  // the more important probe wins where boxes overlap
+
+  void OnCreated() override { startEnabled_.Apply(*this); }
+
+  template <class B>
+  static void Describe(B& t) {
+    t.field("size", &ReflectionProbe::size)
+        .field("intensity", &ReflectionProbe::intensity)
+        .field("importance", &ReflectionProbe::importance)
+        .field("enabled", &ReflectionProbe::startEnabled_);
+  }
+
+ private:
+  StartEnabled startEnabled_;
+};
+
+}  // namespace vx
