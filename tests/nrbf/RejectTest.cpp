@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/nrbf/Decoder.h"
+#include "platform/nrbf/Limits.h"
 #include "tests/nrbf/Fixtures.h"
+#include "tests/nrbf/StreamBuilder.h"
 
 namespace vx::nrbf {
 namespace {
@@ -231,6 +233,66 @@ TEST(RejectTest, EverySingleByteCorruptionStaysInBounds) {
     }
     bytes[i] = kept;
   }
+}
+
+// One car referenced from every element of the largest array, its wheel list the longest: a
+// small file that would decode to a quarter billion flags. The reader stops at its budget.
+TEST(RejectTest, SharedReferencesCannotMultiplyTheProfile) {
+  testing::StreamBuilder b;
+  b.Header(1).Library(2);
+  b.ClassMetadata(1, "DataBank", kBankMembers, testing::InOrder(kBankMembers.size()), 2);
+  for (const auto& m : kBankMembers) {
+    switch (m.type) {
+      case MemberType::Bool:
+        b.U8(0);
+        break;
+      case MemberType::Int32:
+        b.I32(0);
+        break;
+      case MemberType::DateTime:
+        b.I32(0).I32(0);
+        break;
+      case MemberType::CarList:
+        b.Ref(30);
+        break;
+      default:
+        b.Null();
+    }
+  }
+  b.CarListMetadata(30, 2).Ref(31).I32(kMaxCarArrayLength).I32(0);
+  b.CarArray(31, kMaxCarArrayLength, 2);
+  for (int i = 0; i < kMaxCarArrayLength; ++i) b.Ref(40);
+  b.ClassMetadata(40, "DataCars", kCarMembers, testing::InOrder(kCarMembers.size()), 2);
+  for (const auto& m : kCarMembers) {
+    switch (m.type) {
+      case MemberType::Bool:
+        b.U8(0);
+        break;
+      case MemberType::String:
+        b.Null();
+        break;
+      case MemberType::BoolList:
+        b.Ref(41);
+        break;
+      default:
+        b.I32(0);
+    }
+  }
+  b.BoolListMetadata(41).Ref(42).I32(kMaxBoolArrayLength).I32(0);
+  b.Flags(42, std::vector<std::uint8_t>(static_cast<std::size_t>(kMaxBoolArrayLength), 1));
+  b.End();
+  DecodeResult result = Decode(b.bytes());
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().message.find("more than 1048576 cars and flags"), std::string::npos)
+      << result.error().message;
+}
+
+TEST(RejectTest, RefusesAFileBeyondTheSizeCap) {
+  const Bytes huge(kMaxFileBytes + 1, 0);
+  DecodeResult result = Decode(huge);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().offset, 0u);
+  EXPECT_NE(result.error().message.find("exceeds the limit"), std::string::npos);
 }
 
 }  // namespace

@@ -92,9 +92,12 @@ class StreamBuilder {
     return Record(RecordType::ClassWithId).I32(id).I32(metadata);
   }
   StreamBuilder& Flags(std::int32_t id, std::initializer_list<std::uint8_t> values) {
+    return Flags(id, std::vector<std::uint8_t>(values));
+  }
+  StreamBuilder& Flags(std::int32_t id, const std::vector<std::uint8_t>& values) {
     Record(RecordType::ArraySinglePrimitive).I32(id).I32(static_cast<std::int32_t>(values.size()));
     U8(1);
-    for (std::uint8_t v : values) U8(v);
+    bytes_.insert(bytes_.end(), values.begin(), values.end());
     return *this;
   }
   // The header of a DataCars array; its elements follow.
