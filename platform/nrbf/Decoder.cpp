@@ -51,7 +51,7 @@ enum class Field : std::uint8_t {
   CarArray
 };
 
-struct FieldSpec {
+struct ExpectedMember {
   std::string_view name;
   Field field;
 };
@@ -79,32 +79,32 @@ constexpr Field FieldOf(MemberType type) {
 }
 
 template <class Record, std::size_t N>
-constexpr std::array<FieldSpec, N> SpecsOf(const std::array<Member<Record>, N>& members) {
-  std::array<FieldSpec, N> specs{};
-  for (std::size_t i = 0; i < N; ++i) specs[i] = {members[i].name, FieldOf(members[i].type)};
-  return specs;
+constexpr std::array<ExpectedMember, N> ExpectedOf(const std::array<Member<Record>, N>& members) {
+  std::array<ExpectedMember, N> expected{};
+  for (std::size_t i = 0; i < N; ++i) expected[i] = {members[i].name, FieldOf(members[i].type)};
+  return expected;
 }
 
 enum class Shape : std::uint8_t { Bank, Car, CarList, BoolList };
 
-constexpr auto kBankSpecs = SpecsOf(kBankMembers);
-constexpr auto kCarSpecs = SpecsOf(kCarMembers);
-constexpr std::array<FieldSpec, 3> kCarListSpecs{
+constexpr auto kBankExpected = ExpectedOf(kBankMembers);
+constexpr auto kCarExpected = ExpectedOf(kCarMembers);
+constexpr std::array<ExpectedMember, 3> kCarListExpected{
     {{"_items", Field::CarArray}, {"_size", Field::Int32}, {"_version", Field::Int32}}};
-constexpr std::array<FieldSpec, 3> kBoolListSpecs{
+constexpr std::array<ExpectedMember, 3> kBoolListExpected{
     {{"_items", Field::BoolArray}, {"_size", Field::Int32}, {"_version", Field::Int32}}};
-constexpr std::size_t kMaxMembers = kCarSpecs.size();
+constexpr std::size_t kMaxMembers = kCarExpected.size();
 
-std::span<const FieldSpec> SpecsFor(Shape shape) {
+std::span<const ExpectedMember> ExpectedFor(Shape shape) {
   switch (shape) {
     case Shape::Bank:
-      return kBankSpecs;
+      return kBankExpected;
     case Shape::Car:
-      return kCarSpecs;
+      return kCarExpected;
     case Shape::CarList:
-      return kCarListSpecs;
+      return kCarListExpected;
     case Shape::BoolList:
-      return kBoolListSpecs;
+      return kBoolListExpected;
   }
   return {};
 }
@@ -137,7 +137,7 @@ std::string_view ClassName(Shape shape) {
   return {};
 }
 
-// Class metadata as a record declared it: which spec member each file position holds, and
+// Class metadata as a record declared it: which expected member each file position holds, and
 // for DataBank and DataCars how to read the values in that order.
 struct Layout {
   Shape shape;
@@ -376,28 +376,28 @@ class Reader {
   // Member names, their binary types and the types' details; every member of the shape must
   // appear once, in any order, typed as the shape declares it.
   Layout ReadMetadata(Shape shape, std::size_t nameAt, bool withLibrary) {
-    const std::span<const FieldSpec> specs = SpecsFor(shape);
+    const std::span<const ExpectedMember> expected = ExpectedFor(shape);
     const std::string_view className = ClassName(shape);
     Layout layout{shape, 0, {}, {}};
     const std::size_t countAt = in_.pos();
     std::int32_t count = in_.I32("member count");
-    if (count < 0 || static_cast<std::size_t>(count) > specs.size()) {
+    if (count < 0 || static_cast<std::size_t>(count) > expected.size()) {
       // Names first: an unknown or repeated name tells more than a count does.
       if (count > 0) {
-        for (std::int32_t i = 0; i < count; ++i) ReadMemberName(specs, className, layout, i);
+        for (std::int32_t i = 0; i < count; ++i) ReadMemberName(expected, className, layout, i);
       }
       Fail(countAt, "class " + std::string(className) + " claims " + std::to_string(count) +
-                        " members, it has " + std::to_string(specs.size()));
+                        " members, it has " + std::to_string(expected.size()));
     }
     layout.count = static_cast<std::uint8_t>(count);
-    for (std::int32_t i = 0; i < count; ++i) ReadMemberName(specs, className, layout, i);
-    if (layout.count < specs.size()) {
+    for (std::int32_t i = 0; i < count; ++i) ReadMemberName(expected, className, layout, i);
+    if (layout.count < expected.size()) {
       std::array<bool, kMaxMembers> seen{};
       for (std::size_t i = 0; i < layout.count; ++i) seen[layout.order[i]] = true;
       std::size_t missing = 0;
       while (seen[missing]) ++missing;
       Fail(nameAt,
-           "class " + std::string(className) + " lacks member " + Quote(specs[missing].name));
+           "class " + std::string(className) + " lacks member " + Quote(expected[missing].name));
     }
     std::array<std::uint32_t, kMaxMembers> typeAt{};
     std::array<std::uint8_t, kMaxMembers> binary{};
@@ -406,8 +406,8 @@ class Reader {
       binary[i] = in_.U8("member type");
     }
     for (std::size_t i = 0; i < layout.count; ++i) {
-      const FieldSpec& spec = specs[layout.order[i]];
-      ReadMemberType(spec, className, binary[i], typeAt[i]);
+      const ExpectedMember& member = expected[layout.order[i]];
+      ReadMemberType(member, className, binary[i], typeAt[i]);
     }
     if (withLibrary) {
       const std::size_t libraryAt = in_.pos();
@@ -416,18 +416,18 @@ class Reader {
     return layout;
   }
 
-  void ReadMemberName(std::span<const FieldSpec> specs, std::string_view className, Layout& layout,
-                      std::int32_t index) {
+  void ReadMemberName(std::span<const ExpectedMember> expected, std::string_view className,
+                      Layout& layout, std::int32_t index) {
     const std::size_t at = in_.pos();
     std::string_view name = in_.String("member name", kMaxStringBytes);
-    std::size_t found = static_cast<std::size_t>(index) < specs.size() &&
-                                specs[static_cast<std::size_t>(index)].name == name
+    std::size_t found = static_cast<std::size_t>(index) < expected.size() &&
+                                expected[static_cast<std::size_t>(index)].name == name
                             ? static_cast<std::size_t>(index)
-                            : specs.size();
-    for (std::size_t j = 0; found == specs.size() && j < specs.size(); ++j) {
-      if (specs[j].name == name) found = j;
+                            : expected.size();
+    for (std::size_t j = 0; found == expected.size() && j < expected.size(); ++j) {
+      if (expected[j].name == name) found = j;
     }
-    if (found == specs.size()) {
+    if (found == expected.size()) {
       Fail(at, "class " + std::string(className) + " has no member " + Quote(name));
     }
     for (std::int32_t i = 0; i < index && static_cast<std::size_t>(i) < layout.order.size(); ++i) {
@@ -440,10 +440,10 @@ class Reader {
     }
   }
 
-  void ReadMemberType(const FieldSpec& spec, std::string_view className, std::uint8_t binary,
+  void ReadMemberType(const ExpectedMember& member, std::string_view className, std::uint8_t binary,
                       std::size_t typeAt) {
     auto refuse = [&](std::size_t at, std::string_view what) {
-      Fail(at, "member " + Quote(spec.name) + " of " + std::string(className) + " is typed " +
+      Fail(at, "member " + Quote(member.name) + " of " + std::string(className) + " is typed " +
                    std::string(what));
     };
     auto primitive = [&](PrimitiveType want) {
@@ -455,7 +455,7 @@ class Reader {
       }
     };
     BinaryType want = BinaryType::Primitive;
-    switch (spec.field) {
+    switch (member.field) {
       case Field::Bool:
       case Field::Int32:
       case Field::Single:
@@ -480,7 +480,7 @@ class Reader {
       refuse(typeAt, "with binary type " + std::to_string(binary) + ", not " +
                          std::to_string(static_cast<int>(want)));
     }
-    switch (spec.field) {
+    switch (member.field) {
       case Field::Bool:
         primitive(PrimitiveType::Boolean);
         break;
@@ -503,9 +503,9 @@ class Reader {
         const std::size_t at = in_.pos();
         std::string_view name = in_.String("member class name", kMaxStringBytes);
         ListElement element;
-        ListElement want_element =
-            spec.field == Field::CarList ? ListElement::Car : ListElement::Bool;
-        if (!ParseListClass(name, element) || element != want_element) {
+        ListElement wantElement =
+            member.field == Field::CarList ? ListElement::Car : ListElement::Bool;
+        if (!ParseListClass(name, element) || element != wantElement) {
           refuse(at, "as " + Quote(name));
         }
         break;
