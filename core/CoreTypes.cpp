@@ -1,7 +1,10 @@
 #include "core/DataFactoryManager.h"
 #include "core/GameTypes.h"
+#include "core/InitialSceneManager.h"
+#include "core/LoadingScreenManager.h"
 #include "core/MessengerControl.h"
 #include "core/VX_Cars.h"
+#include "core/VX_Decals.h"
 #include "core/VX_Mission.h"
 #include "core/VX_RimSize.h"
 #include "core/WorldManager.h"
@@ -14,9 +17,12 @@ void RegisterCoreTypes(Engine& engine) {
   t.AddAsset<VX_Cars>("VX_Cars");
   t.AddAsset<VX_RimSize>("VX_RimSize");
   t.AddAsset<VX_Mission>("VX_Mission");
+  t.AddAsset<VX_Decals>("VX_Decals");
   t.AddComponent<DataFactoryManager>("DataFactoryManager");
   t.AddComponent<WorldManager>("WorldManager");
   t.AddComponent<MessengerControl>("MessengerControl");
+  t.AddComponent<InitialSceneManager>("InitialSceneManager");
+  t.AddComponent<LoadingScreenManager>("LoadingScreenManager");
 }
 
 }  // namespace vx
