@@ -1,0 +1,72 @@
+#include "core/InitialSceneManager.h"
+
+#include "core/LoadingScreenManager.h"
+#include "engine/core/Engine.h"
+#include "platform/expansion/AssetPackageLoader.h"
+#include "platform/expansion/ExpansionDownloader.h"
+
+namespace vx {
+
+void InitialSceneManager::OnFirstFrame() {
+  log().Info("Boot: split binary " + std::string(splitBinary ? "on" : "off"));
+  if (!splitBinary) {
+    log().Error("Split Binary Disabled!");
+    StartTask(GetStarted());
+    return;
+  }
+  ManageOBB();
+}
+
+void InitialSceneManager::ManageOBB() {
+  ExpansionDownloader& downloader = ExpansionDownloader::Of(engine());
+  if (!downloader.IsRunningOnAndroid()) {
+    ShowMessage("The expansion file downloader works only on Android devices!");
+    return;
+  }
+  expPath = downloader.GetExpansionFilePath();
+  if (!expPath) {
+    ShowMessage("External storage is not available!");
+    return;
+  }
+  if (downloader.GetMainOBBPath(expPath)) {
+    StartTask(GetStarted());
+    return;
+  }
+  downloader.FetchOBB();
+  StartTask(loadLevel());
+}
+
+Task InitialSceneManager::GetStarted() {
+  co_await Seconds(kSplashSeconds);
+  LoadingScreenManager::LoadScene(engine(), 2);
+}
+
+Task InitialSceneManager::loadLevel() {
+  ExpansionDownloader& downloader = ExpansionDownloader::Of(engine());
+  std::optional<std::string> file;
+  while (!file) {
+    co_await Seconds(kPollSeconds);
+    file = downloader.GetMainOBBPath(expPath);
+  }
+  if (downloadStarted) co_return;
+  downloadStarted = true;
+  AssetPackageLoader& loader = AssetPackageLoader::Of(engine());
+  for (;;) {
+    auto request = loader.LoadFromCacheOrDownload("file://" + *file, 0);
+    co_await Until([request] { return request->isDone(); });
+    if (request->error().empty()) break;
+    ShowMessage("The expansion file could not be opened: " + request->error() +
+                ". Trying again...");
+    co_await Seconds(kOpenRetrySeconds);
+  }
+  ShowMessage("");
+  StartTask(GetStarted());
+}
+
+void InitialSceneManager::ShowMessage(std::string text) {
+  if (text == message_) return;
+  message_ = std::move(text);
+  if (!message_.empty()) log().Error(message_);
+}
+
+}  // namespace vx

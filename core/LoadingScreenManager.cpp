@@ -1,0 +1,78 @@
+#include "core/LoadingScreenManager.h"
+
+#include "engine/core/Engine.h"
+
+namespace vx {
+
+int LoadingScreenManager::sceneToLoad = -1;
+int LoadingScreenManager::loadingSceneIndex = 1;
+
+namespace {
+// The driving scene streams its city areas after activation and fills the rest itself.
+constexpr int kDrivingScene = 3;
+constexpr float kDrivingShare = 0.7f;
+// A held load reports this much when it is ready to be activated.
+constexpr float kReadyToActivate = 0.9f;
+}  // namespace
+
+void LoadingScreenManager::LoadScene(Engine& engine, int levelNum) {
+  if (engine.scenes().NameOf(levelNum).empty()) {
+    engine.log().Error("LoadScene: no scene at build index " + std::to_string(levelNum));
+    return;
+  }
+  engine.SetTimeScale(1);
+  engine.scenes().SetPriority(LoadPriority::High);
+  sceneToLoad = levelNum;
+  engine.scenes().Load(loadingSceneIndex, LoadMode::Single);
+}
+
+void LoadingScreenManager::OnFirstFrame() {
+  if (sceneToLoad < 0) return;
+  if (Scene* s = engine().scenes().active()) currentScene = s->name();
+  StartTask(LoadAsync(sceneToLoad));
+}
+
+Task LoadingScreenManager::LoadAsync(int levelNum) {
+  ShowLoadingVisuals();
+  co_await NextFrame();
+  FadeIn();
+  SceneManager& scenes = engine().scenes();
+  scenes.SetPriority(loadThreadPriority);
+  operation = scenes.LoadAsync(levelNum, loadSceneMode);
+  const bool single = loadSceneMode == LoadMode::Single;
+  if (single) operation->SetAllowActivation(false);
+  const float share = sceneToLoad == kDrivingScene ? kDrivingShare : 1.0f;
+  float lastProgress = 0;
+  auto done = [&] {
+    return single ? operation->progress() >= kReadyToActivate : operation->isDone();
+  };
+  while (!done()) {
+    co_await NextFrame();
+    if (operation->progress() != lastProgress) {
+      SetBar(operation->progress() * share);
+      lastProgress = operation->progress();
+    }
+  }
+  if (!single) SwitchOffAudioListener();
+  ShowCompletionVisuals();
+  co_await Seconds(waitOnLoadEnd);
+  FadeOut();
+  co_await Seconds(fadeDuration);
+  if (single)
+    operation->SetAllowActivation(true);
+  else
+    scenes.Unload(currentScene);
+}
+
+void LoadingScreenManager::ShowLoadingVisuals() { SetBar(0); }
+
+void LoadingScreenManager::ShowCompletionVisuals() {
+  SetBar(sceneToLoad == kDrivingScene ? kDrivingShare : 1.0f);
+}
+
+void LoadingScreenManager::SetBar(float fill) { barFill_ = fill; }
+void LoadingScreenManager::FadeIn() {}
+void LoadingScreenManager::FadeOut() {}
+void LoadingScreenManager::SwitchOffAudioListener() {}
+
+}  // namespace vx
