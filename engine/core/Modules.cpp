@@ -1,14 +1,16 @@
 #include "engine/core/Modules.h"
 
+#include "engine/app/AppModule.h"
 #include "engine/graphics/GraphicsModule.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiModule.h"
 
 namespace vx {
 
 void RegisterEngineModules(Engine& engine) {
   // One call per engine module (ui, animation, render model, audio, input, physics, ...).
+  RegisterAppServices(engine);
   RegisterGraphics(engine);
-  RegisterPhysics(engine);
+  RegisterUi(engine);
 }
 
 }  // namespace vx
