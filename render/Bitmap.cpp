@@ -1,4 +1,4 @@
-#include "render/Image.h"
+#include "render/Bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -10,7 +10,7 @@
 
 namespace vx {
 
-Rgba Image::at(int x, int y) const {
+Rgba Bitmap::at(int x, int y) const {
   if (empty()) return {};
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
@@ -18,7 +18,7 @@ Rgba Image::at(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, Rgba c) {
+void Bitmap::Set(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   std::uint8_t* p = &pixels[static_cast<size_t>((y * width + x) * 4)];
   p[0] = c.r;
@@ -27,7 +27,7 @@ void Image::Set(int x, int y, Rgba c) {
   p[3] = c.a;
 }
 
-Rgba Image::Average(int x0, int y0, int x1, int y1) const {
+Rgba Bitmap::Average(int x0, int y0, int x1, int y1) const {
   if (empty()) return {};
   x0 = std::clamp(x0, 0, width - 1);
   x1 = std::clamp(x1, 0, width - 1);
@@ -50,7 +50,7 @@ Rgba Image::Average(int x0, int y0, int x1, int y1) const {
   return {avg(0), avg(1), avg(2), avg(3)};
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool WritePng(const std::string& path, const Bitmap& image, std::string& error) {
   if (image.empty()) {
     error = "nothing was drawn";
     return false;
@@ -69,7 +69,7 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
   return true;
 }
 
-bool ReadImage(const std::string& path, Image& out, std::string& error) {
+bool ReadBitmap(const std::string& path, Bitmap& out, std::string& error) {
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
@@ -77,7 +77,7 @@ bool ReadImage(const std::string& path, Image& out, std::string& error) {
     error = why ? why : "unreadable picture";
     return false;
   }
-  out = Image(w, h);
+  out = Bitmap(w, h);
   std::memcpy(out.pixels.data(), data, out.pixels.size());
   stbi_image_free(data);
   return true;

@@ -11,13 +11,13 @@ struct Rgba {
   bool operator==(const Rgba&) const = default;
 };
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4, row 0 at the top
 
-  Image() = default;
-  Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h * 4), 0) {}
+  Bitmap() = default;
+  Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h * 4), 0) {}
   bool empty() const { return width <= 0 || height <= 0; }
   // Clamped to the picture, so sampling code need not guard its edges.
   Rgba at(int x, int y) const;
@@ -27,8 +27,8 @@ struct Image {
 };
 
 // Writes a PNG; false with the reason in `error` (folder missing, disk full, empty picture).
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+bool WritePng(const std::string& path, const Bitmap& image, std::string& error);
 // Reads a PNG (or any picture stb_image reads) as RGBA8; false with the reason on failure.
-bool ReadImage(const std::string& path, Image& out, std::string& error);
+bool ReadBitmap(const std::string& path, Bitmap& out, std::string& error);
 
 }  // namespace vx

@@ -75,8 +75,8 @@ void RenderTarget::BlitTo(const RenderTarget* to, int screenWidth, int screenHei
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image RenderTarget::Read() const {
-  Image img(width_, height_);
+Bitmap RenderTarget::Read() const {
+  Bitmap img(width_, height_);
   if (!fbo_) return {};
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

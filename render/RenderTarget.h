@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen frame buffer: a colour texture and a depth texture that later passes can sample
 // (the lens flare reads the depth to know whether its light is hidden).
-#include "render/Image.h"
+#include "render/Bitmap.h"
 
 namespace vx {
 
@@ -24,7 +24,7 @@ class RenderTarget {
   // Copies this target onto another (or the window when `to` is null), scaled with filtering.
   void BlitTo(const RenderTarget* to, int screenWidth = 0, int screenHeight = 0) const;
   // The colour buffer with row 0 at the top.
-  Image Read() const;
+  Bitmap Read() const;
 
  private:
   void Release();

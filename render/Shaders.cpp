@@ -43,7 +43,13 @@ uniform sampler2D uDetailTex;
 uniform vec4 uDetailST;
 uniform float uUVSec;        // 0: first UV set, 1: second
 uniform vec3 uEmission;
+uniform int uHasEmissionMap;
+uniform sampler2D uEmissionTex;
 uniform float uGloss;
+uniform float uMetallic;
+uniform float uReflect;      // strength of the surroundings' reflection where the object is
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
@@ -115,7 +121,20 @@ void main() {
     specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uGloss * atten *
                 step(0.0, ndl);
   }
-  vec3 rgb = albedo.rgb * diffuse + specular + uEmission;
+  // The surroundings as the ambient colours see them, mirrored by glossy surfaces more at
+  // grazing angles.
+  vec3 r = reflect(-v, n);
+  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float mirror = uReflect * uGloss * mix(fresnel, 1.0, uMetallic);
+  vec3 rgb = albedo.rgb * diffuse * (1.0 - uMetallic * 0.5) + specular +
+             Hemisphere(r) * mirror * 1.5;
+  vec3 glow = uEmission;
+  if (uHasEmissionMap != 0) glow *= texture(uEmissionTex, vUv0 * uMainST.xy + uMainST.zw).rgb;
+  rgb += glow;
+  if (uFogDensity > 0.0) {
+    float f = uFogDensity * length(uCameraPos - vWorld);
+    rgb = mix(uFogColor, rgb, exp(-f * f));
+  }
 #ifdef TRANSPARENT
   fragColor = vec4(rgb, albedo.a);
 #else
@@ -125,15 +144,29 @@ void main() {
 )";
 
 const char* const kUnlitFragment = R"(
+in vec3 vWorld;
 in vec2 vUv0;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec4 uMainST;
 uniform vec3 uEmission;
+uniform int uHasEmissionMap;
+uniform sampler2D uEmissionTex;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 void main() {
-  vec4 c = uColor * texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
-  fragColor = vec4(c.rgb + uEmission, c.a);
+  vec2 uv = vUv0 * uMainST.xy + uMainST.zw;
+  vec4 c = uColor * texture(uMainTex, uv);
+  vec3 glow = uEmission;
+  if (uHasEmissionMap != 0) glow *= texture(uEmissionTex, uv).rgb;
+  vec3 rgb = c.rgb + glow;
+  if (uFogDensity > 0.0) {
+    float f = uFogDensity * length(uCameraPos - vWorld);
+    rgb = mix(uFogColor, rgb, exp(-f * f));
+  }
+  fragColor = vec4(rgb, c.a);
 }
 )";
 
@@ -250,11 +283,18 @@ in float vVisible;
 out vec4 fragColor;
 uniform vec3 uColor;
 uniform float uRing;  // 0: soft glow, 1: a thin ring
+uniform int uHasTexture;
+uniform sampler2D uTex;
 void main() {
   float r = length(vLocal);
   float glow = exp(-r * r * 5.0);
   float ring = exp(-pow((r - 0.8) * 12.0, 2.0)) * 0.5;
-  float a = mix(glow, ring, uRing) * vVisible * (1.0 - smoothstep(0.9, 1.0, r));
+  float a = mix(glow, ring, uRing) * (1.0 - smoothstep(0.9, 1.0, r));
+  if (uHasTexture != 0) {
+    vec4 t = texture(uTex, vLocal * 0.5 + 0.5);
+    a = dot(t.rgb, vec3(0.3333)) * t.a;
+  }
+  a *= vVisible;
   fragColor = vec4(uColor * a, 1.0);
 }
 )";

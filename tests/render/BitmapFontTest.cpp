@@ -3,39 +3,39 @@
 
 #include <filesystem>
 
+#include "render/Bitmap.h"
 #include "render/Font.h"
-#include "render/Image.h"
 
 namespace vx {
 namespace {
 
-TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
-  Image img(7, 5);
+TEST(BitmapTest, PngRoundTripKeepsEveryPixel) {
+  Bitmap img(7, 5);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x)
       img.Set(x, y, {static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 50), 9, 255});
   auto path = std::filesystem::temp_directory_path() / "vx_render_roundtrip.png";
   std::string error;
   ASSERT_TRUE(WritePng(path.string(), img, error)) << error;
-  Image back;
-  ASSERT_TRUE(ReadImage(path.string(), back, error)) << error;
+  Bitmap back;
+  ASSERT_TRUE(ReadBitmap(path.string(), back, error)) << error;
   EXPECT_EQ(back.width, 7);
   EXPECT_EQ(back.height, 5);
   EXPECT_EQ(back.pixels, img.pixels);
   std::filesystem::remove(path);
 }
 
-TEST(ImageTest, RefusesWhatCannotBeWrittenOrRead) {
+TEST(BitmapTest, RefusesWhatCannotBeWrittenOrRead) {
   std::string error;
-  EXPECT_FALSE(WritePng("/tmp/vx_render_empty.png", Image{}, error));
-  EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Image(2, 2), error));
+  EXPECT_FALSE(WritePng("/tmp/vx_render_empty.png", Bitmap{}, error));
+  EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Bitmap(2, 2), error));
   EXPECT_NE(error.find("nonexistent-folder"), std::string::npos);
-  Image out;
-  EXPECT_FALSE(ReadImage("/nonexistent-folder/x.png", out, error));
+  Bitmap out;
+  EXPECT_FALSE(ReadBitmap("/nonexistent-folder/x.png", out, error));
 }
 
-TEST(ImageTest, SamplingClampsToTheEdges) {
-  Image img(2, 2);
+TEST(BitmapTest, SamplingClampsToTheEdges) {
+  Bitmap img(2, 2);
   img.Set(1, 1, {200, 100, 50, 255});
   EXPECT_EQ(img.at(5, 9), (Rgba{200, 100, 50, 255}));
   EXPECT_EQ(img.Average(0, 0, 1, 1), (Rgba{50, 25, 13, 64}));

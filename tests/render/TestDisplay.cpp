@@ -78,8 +78,6 @@ bool StartXvfb(const std::string& program, std::string& display) {
 std::string TestDisplay::Ensure() {
   if (g_tried) return g_problem;
   g_tried = true;
-  // The renderer must never wait for a display's refresh in tests.
-  ::setenv("vblank_mode", "0", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string xvfb = FindProgram("Xvfb");
   std::string display;

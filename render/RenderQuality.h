@@ -1,0 +1,14 @@
+#pragma once
+// What a quality level asks of the renderer. The front end fills it from the engine's current
+// quality level each frame.
+namespace vx {
+
+struct RenderQuality {
+  float resolutionScale = 1;  // of the 3D view; the interface is always drawn at full size
+  bool shadows = true;        // the sun's shadows
+  int shadowMapSize = 2048;
+  float shadowDistance = 60;  // metres from the camera that receive the sun's shadow
+  float drawDistance = 0;     // metres; 0 keeps each camera's far clip
+};
+
+}  // namespace vx

@@ -1,0 +1,74 @@
+#include "render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/QualitySettings.h"
+#include "engine/core/Engine.h"
+#include "render/GpuCache.h"
+#include "render/RenderTarget.h"
+#include "render/UiRenderer.h"
+
+namespace vx {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error) {
+  cache_ = std::make_unique<GpuCache>();
+  scene_ = std::make_unique<SceneRenderer>(*cache_);
+  if (!scene_->Init(error)) return false;
+  ui_ = std::make_unique<UiRenderer>(*cache_);
+  if (!ui_->Init(error)) return false;
+  sceneTarget_ = std::make_unique<RenderTarget>();
+  frame_ = std::make_unique<RenderTarget>();
+  if (!frame_->Ensure(64, 64, false) || !sceneTarget_->Ensure(64, 64, true)) {
+    error = "the driver refuses offscreen frame buffers";
+    return false;
+  }
+  return true;
+}
+
+RenderQuality Renderer::QualityOf(Engine& engine) {
+  const QualityLevel& l = QualitySettings::Of(engine).current();
+  RenderQuality q;
+  q.resolutionScale = l.resolutionScale;
+  q.shadows = l.shadows && l.shadowDistance > 0;
+  q.shadowDistance = l.shadowDistance;
+  q.drawDistance = l.drawDistance;
+  return q;
+}
+
+void Renderer::Draw(Engine& engine, int width, int height) {
+  Draw(engine, width, height, QualityOf(engine));
+}
+
+void Renderer::Draw(Engine& engine, int width, int height, const RenderQuality& q) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  float scale = std::clamp(q.resolutionScale, 0.25f, 2.0f);
+  int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  frame_->Ensure(width, height, false);
+  sceneTarget_->Ensure(sw, sh, true);
+
+  scene_->Render(engine, *sceneTarget_, q);
+  sceneTarget_->BlitTo(frame_.get());
+  frame_->Bind();
+  scene_->DrawFlares(engine, *sceneTarget_, width, height);
+  ui_->Draw(engine, width, height);
+  cache_->Prune();
+}
+
+void Renderer::Present(int screenWidth, int screenHeight) {
+  frame_->BlitTo(nullptr, screenWidth, screenHeight);
+}
+
+Bitmap Renderer::ReadFrame() const { return frame_->Read(); }
+const SceneStats& Renderer::sceneStats() const { return scene_->stats(); }
+UiRenderer& Renderer::ui() { return *ui_; }
+GpuCache& Renderer::cache() { return *cache_; }
+
+}  // namespace vx

@@ -1,0 +1,52 @@
+#pragma once
+// One frame of the engine on the GPU: the 3D view at the quality level's resolution scale,
+// scaled up into the full-size frame, the lens flares over it, then the interface at full size.
+// The frame stays in an offscreen buffer until Present() copies it to the window, so a
+// screenshot reads exactly what the player would see.
+#include <memory>
+#include <string>
+
+#include "render/Bitmap.h"
+#include "render/RenderQuality.h"
+#include "render/SceneRenderer.h"
+
+namespace vx {
+
+class Engine;
+class GpuCache;
+class RenderTarget;
+class UiRenderer;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs the window's GL context current. False with the reason when a shader or buffer
+  // cannot be made.
+  bool Init(std::string& error);
+  // Draws the engine's scene and interface into a frame of `width` x `height` pixels.
+  void Draw(Engine& engine, int width, int height, const RenderQuality& quality);
+  // Draws with the engine's current quality level.
+  void Draw(Engine& engine, int width, int height);
+  // Copies the last frame onto the window's drawable.
+  void Present(int screenWidth, int screenHeight);
+  Bitmap ReadFrame() const;
+
+  const SceneStats& sceneStats() const;
+  UiRenderer& ui();
+  GpuCache& cache();
+
+  // The engine's current quality level as the renderer uses it.
+  static RenderQuality QualityOf(Engine& engine);
+
+ private:
+  std::unique_ptr<GpuCache> cache_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<RenderTarget> sceneTarget_, frame_;
+};
+
+}  // namespace vx
