@@ -1,5 +1,6 @@
 #include "engine/core/Modules.h"
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/app/AppModule.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/ui/UiModule.h"
@@ -11,6 +12,7 @@ void RegisterEngineModules(Engine& engine) {
   RegisterAppServices(engine);
   RegisterGraphics(engine);
   RegisterUi(engine);
+  RegisterAnimation(engine);
 }
 
 }  // namespace vx
