@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "TestDisplay.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "render/Bitmap.h"
 #include "render/Renderer.h"
@@ -47,8 +48,11 @@ class GlTest : public ::testing::Test {
   }
 
   // VX_RENDER_DUMP=<folder> keeps every drawn frame as a PNG, for looking at a failure.
-  Bitmap Draw(const RenderQuality& q = {}) {
-    renderer_->Draw(*engine_, kWidth, kHeight, q);
+  Bitmap Draw(const RenderQuality& q = {}) { return DrawAt(kWidth, kHeight, q); }
+  // A frame of another size; the engine is told the screen's size first, as the window does.
+  Bitmap DrawAt(int width, int height, const RenderQuality& q = {}) {
+    Application::Of(*engine_).SetScreenSize(width, height);
+    renderer_->Draw(*engine_, width, height, q);
     Bitmap frame = renderer_->ReadFrame();
     if (const char* dump = std::getenv("VX_RENDER_DUMP")) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
