@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/AppModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/ui/UiModule.h"
 
@@ -13,6 +14,7 @@ void RegisterEngineModules(Engine& engine) {
   RegisterGraphics(engine);
   RegisterUi(engine);
   RegisterAnimation(engine);
+  RegisterAudio(engine);
 }
 
 }  // namespace vx
