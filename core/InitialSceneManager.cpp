@@ -1,7 +1,9 @@
 #include "core/InitialSceneManager.h"
 
 #include "core/LoadingScreenManager.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/expansion/AssetPackageLoader.h"
 #include "platform/expansion/ExpansionDownloader.h"
 
@@ -61,6 +63,13 @@ Task InitialSceneManager::loadLevel() {
   }
   ShowMessage("");
   StartTask(GetStarted());
+}
+
+void InitialSceneManager::OnImmediateDraw() {
+  if (message_.empty()) return;
+  const float width = static_cast<float>(Application::Of(engine()).screenWidth());
+  UiSystem::Of(engine()).DrawLabel({10, 10, width - 10, 20}, message_, 14, TextAlignment::UpperLeft,
+                                   Color::White());
 }
 
 void InitialSceneManager::ShowMessage(std::string text) {

@@ -24,6 +24,8 @@ class InitialSceneManager : public Component {
   const std::string& message() const { return message_; }
 
   void OnFirstFrame() override;
+  // The message, as one line at the top-left corner of the screen.
+  void OnImmediateDraw() override;
 
   template <class B>
   static void Describe(B& t) {

@@ -1,6 +1,8 @@
 #include "core/LoadingScreenManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace vx {
 
@@ -28,14 +30,16 @@ void LoadingScreenManager::LoadScene(Engine& engine, int levelNum) {
 
 void LoadingScreenManager::OnFirstFrame() {
   if (sceneToLoad < 0) return;
+  if (fadeOverlay) fadeOverlay->object().Show();
   if (Scene* s = engine().scenes().active()) currentScene = s->name();
   StartTask(LoadAsync(sceneToLoad));
 }
 
 Task LoadingScreenManager::LoadAsync(int levelNum) {
-  ShowLoadingVisuals();
+  SetBar(0);
+  if (loadingText) loadingText->SetText("loading");
   co_await NextFrame();
-  FadeIn();
+  Fade(0);
   SceneManager& scenes = engine().scenes();
   scenes.SetPriority(loadThreadPriority);
   operation = scenes.LoadAsync(levelNum, loadSceneMode);
@@ -53,10 +57,10 @@ Task LoadingScreenManager::LoadAsync(int levelNum) {
       lastProgress = operation->progress();
     }
   }
-  if (!single) SwitchOffAudioListener();
-  ShowCompletionVisuals();
+  if (!single && audioListener) audioListener->SetEnabled(false);
+  SetBar(share);
   co_await Seconds(waitOnLoadEnd);
-  FadeOut();
+  Fade(1);
   co_await Seconds(fadeDuration);
   if (single)
     operation->SetAllowActivation(true);
@@ -64,15 +68,13 @@ Task LoadingScreenManager::LoadAsync(int levelNum) {
     scenes.Unload(currentScene);
 }
 
-void LoadingScreenManager::ShowLoadingVisuals() { SetBar(0); }
-
-void LoadingScreenManager::ShowCompletionVisuals() {
-  SetBar(sceneToLoad == kDrivingScene ? kDrivingShare : 1.0f);
+void LoadingScreenManager::SetBar(float fill) {
+  if (progressBar) progressBar->SetFillAmount(fill);
 }
 
-void LoadingScreenManager::SetBar(float fill) { barFill_ = fill; }
-void LoadingScreenManager::FadeIn() {}
-void LoadingScreenManager::FadeOut() {}
-void LoadingScreenManager::SwitchOffAudioListener() {}
+// The overlay fades in real time: the hand-over may start from a paused game.
+void LoadingScreenManager::Fade(float alpha) {
+  if (fadeOverlay) fadeOverlay->CrossFadeAlpha(alpha, fadeDuration, true);
+}
 
 }  // namespace vx

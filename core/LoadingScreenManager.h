@@ -7,6 +7,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace vx {
 
@@ -24,10 +26,16 @@ class LoadingScreenManager : public Component {
   static int sceneToLoad;        // -1: nothing asked for
   static int loadingSceneIndex;  // the loading scene's build index
 
+  Text* loadingText = nullptr;
+  Image* progressBar = nullptr;  // filled image
+  Image* fadeOverlay = nullptr;  // full screen; its alpha is faded in and out
   float waitOnLoadEnd = 0.25f;
   float fadeDuration = 0.25f;
   LoadMode loadSceneMode = LoadMode::Single;
   LoadPriority loadThreadPriority = LoadPriority::Normal;
+  // The loading scene's audio listener, switched off before an additive hand-over so the
+  // target's own listener is the only one.
+  Component* audioListener = nullptr;
   std::shared_ptr<SceneLoad> operation;
   std::string currentScene;  // the loading scene, by name
 
@@ -35,29 +43,24 @@ class LoadingScreenManager : public Component {
   // with no scene is refused with an error line and changes nothing.
   static void LoadScene(Engine& engine, int levelNum);
 
-  // What the bar shows: the load's progress, of which the driving scene gets 70 %.
-  float barFill() const { return barFill_; }
-
   void OnFirstFrame() override;
 
   template <class B>
   static void Describe(B& t) {
-    t.field("waitOnLoadEnd", &LoadingScreenManager::waitOnLoadEnd)
+    t.field("loadingText", &LoadingScreenManager::loadingText)
+        .field("progressBar", &LoadingScreenManager::progressBar)
+        .field("fadeOverlay", &LoadingScreenManager::fadeOverlay)
+        .field("waitOnLoadEnd", &LoadingScreenManager::waitOnLoadEnd)
         .field("fadeDuration", &LoadingScreenManager::fadeDuration)
         .field("loadSceneMode", &LoadingScreenManager::loadSceneMode)
-        .field("loadThreadPriority", &LoadingScreenManager::loadThreadPriority);
+        .field("loadThreadPriority", &LoadingScreenManager::loadThreadPriority)
+        .field("audioListener", &LoadingScreenManager::audioListener);
   }
 
  private:
   Task LoadAsync(int levelNum);
   void SetBar(float fill);
-  void ShowLoadingVisuals();
-  void ShowCompletionVisuals();
-  void FadeIn();
-  void FadeOut();
-  void SwitchOffAudioListener();
-
-  float barFill_ = 0;
+  void Fade(float alpha);
 };
 
 }  // namespace vx

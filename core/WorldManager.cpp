@@ -7,6 +7,9 @@
 #include "adverts/AdsManager.h"
 #include "core/DataFactoryManager.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextOutline.h"
 
 namespace vx {
 
@@ -83,6 +86,40 @@ std::string WorldManager::AmountText(int amount) {
     out += digits[i];
   }
   return out;
+}
+
+std::shared_ptr<Sprite> WorldManager::GetPriceSprite(const VX_Price& price) const {
+  switch (price.priceType) {
+    case VX_Price::PriceType::Gold:
+      return goldSprite;
+    case VX_Price::PriceType::Diamond:
+      return diamondSprite;
+  }
+  return nullptr;
+}
+
+void WorldManager::UpdatePriceText(const VX_Price& price, Image* typeImage) const {
+  if (!typeImage) {
+    log().Error("UpdatePriceText: no price label to fill");
+    return;
+  }
+  typeImage->SetSprite(GetPriceSprite(price));
+  SceneObject* label = typeImage->object().child(0);
+  Text* text = label ? label->Get<Text>() : nullptr;
+  if (!text) {
+    log().Error("UpdatePriceText: \"" + typeImage->object().name() +
+                "\" has no text label as its first child");
+    return;
+  }
+  text->SetText(price.amount == 0 ? "FREE" : AmountText(price.amount));
+  const bool gold = price.priceType == VX_Price::PriceType::Gold;
+  const bool diamond = price.priceType == VX_Price::PriceType::Diamond;
+  if (gold) text->color = goldTextMainColor;
+  if (diamond) text->color = diamondTextMainColor;
+  if (auto* outline = label->Get<TextOutline>()) {
+    if (gold) outline->color = goldTextOutlineColor;
+    if (diamond) outline->color = diamondTextOutlineColor;
+  }
 }
 
 void WorldManager::SetupEverything() {

@@ -7,7 +7,9 @@
 
 #include "core/VX_Price.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Image.h"
 #include "platform/time/UtcTime.h"
 
 namespace vx {
@@ -22,8 +24,11 @@ class WorldManager : public Component {
   float connectionRealTime = 0;  // real time since launch when startTime arrived
   bool dailyBonusAvailable = false;
   bool dailyBonusReceived = false;
+  std::array<std::shared_ptr<Sprite>, 2> upgradeStars{};  // empty star, filled star
   int maxUpgradeLevel = 5;
   std::array<VX_Price, 5> upgradePrices{};  // engine, turbo, suspension, brake, wheel
+  std::shared_ptr<Sprite> goldSprite;
+  std::shared_ptr<Sprite> diamondSprite;
   Color goldTextMainColor{1, 0.84f, 0.2f, 1};
   Color goldTextOutlineColor{0.35f, 0.22f, 0, 1};
   Color diamondTextMainColor{0.55f, 0.9f, 1, 1};
@@ -43,6 +48,12 @@ class WorldManager : public Component {
   // "1d 5m 30s " style; "Please Wait..." while there is no good server time.
   std::string GetTimeLeftString(UtcTime time) const;
 
+  // The currency icon of the price's kind; none for any other kind.
+  std::shared_ptr<Sprite> GetPriceSprite(const VX_Price& price) const;
+  // Fills a price label: `typeImage` shows the currency icon, its first child the amount text
+  // (and, when it has one, the text's outline) in the currency's colours.
+  void UpdatePriceText(const VX_Price& price, Image* typeImage) const;
+
   // An amount as the custom pattern "### ### ### ###" writes it, leading blanks stripped:
   // digits in groups of three from the right, separated by single spaces.
   static std::string AmountText(int amount);
@@ -54,8 +65,11 @@ class WorldManager : public Component {
   template <class B>
   static void Describe(B& t) {
     t.field("internetCheckDelay", &WorldManager::internetCheckDelay)
+        .field("upgradeStars", &WorldManager::upgradeStars)
         .field("maxUpgradeLevel", &WorldManager::maxUpgradeLevel)
         .field("upgradePrices", &WorldManager::upgradePrices)
+        .field("goldSprite", &WorldManager::goldSprite)
+        .field("diamondSprite", &WorldManager::diamondSprite)
         .field("goldTextMainColor", &WorldManager::goldTextMainColor)
         .field("goldTextOutlineColor", &WorldManager::goldTextOutlineColor)
         .field("diamondTextMainColor", &WorldManager::diamondTextMainColor)

@@ -1,6 +1,9 @@
 #include "platform/ads/AdvertService.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
+#include "platform/ads/AdvertScreen.h"
 
 namespace vx {
 
@@ -83,7 +86,7 @@ void AdvertService::Show(const PlacementContent& content, FinishCallback onFinis
     s.scripted = settings_.result;
   }
   showing_ = std::move(s);
-  OpenScreen();
+  screen_ = &AdvertScreen::Open(engine_, *this, testMode_);
 }
 
 double AdvertService::secondsLeft() const {
@@ -97,7 +100,8 @@ void AdvertService::Close() {
   End(secondsLeft() <= 1e-6 ? ShowResult::Finished : ShowResult::Skipped);
 }
 
-void AdvertService::ScreenGone() {
+void AdvertService::ScreenGone(const SceneObject* screen) {
+  if (screen != screen_) return;
   screen_ = nullptr;
   if (showing_) End(ShowResult::Skipped);
 }
@@ -122,7 +126,9 @@ void AdvertService::BeginFrame(Engine& /*engine*/) {
     if (f.onFinish) f.onFinish(f.result);
 }
 
-void AdvertService::OpenScreen() {}
-void AdvertService::CloseScreen() {}
+void AdvertService::CloseScreen() {
+  SceneObject* screen = std::exchange(screen_, nullptr);
+  if (screen) engine_.Destroy(screen);
+}
 
 }  // namespace vx

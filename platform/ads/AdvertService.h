@@ -54,8 +54,9 @@ class AdvertService : public EngineSystem {
   double secondsLeft() const;
   // The close button.
   void Close();
-  // The screen's objects went away (a scene change or shutdown took them): the advert is over.
-  void ScreenGone();
+  // The screen's objects went away while it was on (shutdown took them): the advert is over.
+  void ScreenGone(const SceneObject* screen);
+  SceneObject* screen() const { return screen_; }
 
   // --- scripting and tests ---
   // The next advert shown closes by itself with this result (Failed at once).
@@ -79,7 +80,6 @@ class AdvertService : public EngineSystem {
   };
   double Now() const;
   void End(ShowResult result);
-  void OpenScreen();
   void CloseScreen();
 
   Engine& engine_;

@@ -4,6 +4,7 @@
 #include "core/InitialSceneManager.h"
 #include "core/LoadingScreenManager.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/expansion/AssetPackageLoader.h"
 #include "platform/expansion/ExpansionDownloader.h"
 
@@ -168,6 +169,11 @@ TEST_P(BootStops, WithAMessageAndGoesNoFurther) {
   EXPECT_EQ(downloader_->downloadScreenOpens(), 0);
   EXPECT_FALSE(GarageRequested());
   EXPECT_EQ(engine_->scenes().active()->name(), "Untitled");
+  // One line at the top-left corner, as wide as the screen allows.
+  const auto& labels = UiSystem::Of(*engine_).labels();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, c.message);
+  EXPECT_EQ(labels[0].rect, Rect(10, 10, 1270, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(

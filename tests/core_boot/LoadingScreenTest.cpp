@@ -13,10 +13,12 @@ constexpr float kDt = 1.0f / 60;
 
 // One frame of a hand-over as the player sees it.
 struct Seen {
-  double time;
+  double time = 0;
   std::string active;
   float bar = -1;       // -1 once the loading scene is gone
   float progress = -1;  // the background load's, while there is one
+  float overlay = -1;   // the fade overlay's alpha, while it is shown
+  std::string text;
 };
 
 class LoadingTest : public GameFixture {
@@ -56,10 +58,14 @@ class LoadingTest : public GameFixture {
     std::vector<Seen> seen;
     for (double end = engine_->time().time() + seconds; engine_->time().time() < end;) {
       engine_->Step(kDt);
-      Seen s{engine_->time().time(), engine_->scenes().active()->name()};
+      Seen s;
+      s.time = engine_->time().time();
+      s.active = engine_->scenes().active()->name();
       if (auto* m = engine_->FindComponent<LoadingScreenManager>()) {
-        s.bar = m->barFill();
+        s.bar = m->progressBar->fillAmount();
         if (m->operation) s.progress = m->operation->progress();
+        if (m->fadeOverlay->object().IsShown()) s.overlay = m->fadeOverlay->fadeAlpha();
+        s.text = m->loadingText->plainText();
       }
       seen.push_back(s);
       if (s.active == target && !engine_->scenes().Find("Loading")) break;
@@ -98,6 +104,17 @@ TEST_F(LoadingTest, FromAPausedGameTheGarageArrivesHalfASecondAfterTheBarIsFull)
   EXPECT_GE(wait, 0.5 + kDt - 1e-6);
   EXPECT_LE(wait, 0.5 + 3 * kDt + 1e-6);
   EXPECT_EQ(engine_->scenes().priority(), LoadPriority::Normal);  // the loading scene's own
+
+  // The overlay is shown and opaque at first, fades out over a quarter second of real time,
+  // and is opaque again when the garage replaces the loading scene.
+  auto shown = std::find_if(seen.begin(), seen.end(), [](auto& s) { return s.overlay >= 0; });
+  ASSERT_NE(shown, seen.end());
+  EXPECT_EQ(shown->overlay, 1);
+  EXPECT_EQ(shown->text, "loading");
+  auto clear = std::find_if(seen.begin(), seen.end(), [](auto& s) { return s.overlay == 0; });
+  ASSERT_NE(clear, seen.end());
+  EXPECT_NEAR(clear->time - shown->time, 0.25 + kDt, kDt / 2);
+  EXPECT_EQ((arrived - 1)->overlay, 1);
 }
 
 TEST_F(LoadingTest, TheDrivingSceneGetsSeventyPercentOfTheBar) {

@@ -3,6 +3,9 @@
 #include "GameFixture.h"
 #include "core/DataFactoryManager.h"
 #include "core/WorldManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextOutline.h"
 
 namespace vx::test {
 namespace {
@@ -187,6 +190,78 @@ TEST(AmountText, GroupsOfThreeFromTheRight) {
                                                {2147483647, "2 147 483 647"},
                                                {-1234, "-1 234"}};
   for (auto [amount, text] : cases) EXPECT_EQ(WorldManager::AmountText(amount), text) << amount;
+}
+
+// A price label as the garage's screens have it: an icon image whose first child is the text.
+struct PriceCase {
+  const char* name;
+  int type;
+  int amount;
+  bool outline;
+  const char* text;
+  const char* sprite;  // "gold", "diamond", or "" for none
+  Color textColor;
+  Color outlineColor;
+};
+
+const Color kGoldText{1, 0.8f, 0, 1}, kGoldOutline{0.3f, 0.2f, 0, 1};
+const Color kDiamondText{0, 0.8f, 1, 1}, kDiamondOutline{0, 0.1f, 0.4f, 1};
+const Color kWas{0.5f, 0.5f, 0.5f, 1};
+
+class PriceLabelTable : public WorldTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceLabelTable, Fills) {
+  const PriceCase& c = GetParam();
+  Begin();
+  auto gold = std::make_shared<Sprite>(), diamond = std::make_shared<Sprite>();
+  world_->goldSprite = gold;
+  world_->diamondSprite = diamond;
+  world_->goldTextMainColor = kGoldText;
+  world_->goldTextOutlineColor = kGoldOutline;
+  world_->diamondTextMainColor = kDiamondText;
+  world_->diamondTextOutlineColor = kDiamondOutline;
+  auto& icon = engine_->CreateObject("Price");
+  auto& image = Attach<Image>(icon);
+  image.sprite = std::make_shared<Sprite>();
+  auto& label = engine_->CreateObject("Amount", &icon);
+  auto& text = Attach<Text>(label);
+  text.color = kWas;
+  TextOutline* outline = c.outline ? &Attach<TextOutline>(label) : nullptr;
+  if (outline) outline->color = kWas;
+
+  world_->UpdatePriceText({static_cast<VX_Price::PriceType>(c.type), c.amount}, &image);
+
+  EXPECT_EQ(text.text, c.text);
+  const std::string sprite = image.sprite == gold      ? "gold"
+                             : image.sprite == diamond ? "diamond"
+                             : image.sprite            ? "other"
+                                                       : "";
+  EXPECT_EQ(sprite, c.sprite);
+  EXPECT_EQ(text.color, c.textColor);
+  if (outline) {
+    EXPECT_EQ(outline->color, c.outlineColor);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PriceLabelTable,
+    ::testing::Values(
+        PriceCase{"FreeGold", 0, 0, true, "FREE", "gold", kGoldText, kGoldOutline},
+        PriceCase{"Gold", 0, 1234567, true, "1 234 567", "gold", kGoldText, kGoldOutline},
+        PriceCase{"Diamond", 1, 500, true, "500", "diamond", kDiamondText, kDiamondOutline},
+        PriceCase{"LargestDiamond", 1, 2147483647, false, "2 147 483 647", "diamond", kDiamondText,
+                  kDiamondOutline},
+        PriceCase{"OtherKind", 7, 1000, true, "1 000", "", kWas, kWas}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldTest, APriceLabelWithoutItsTextIsReported) {
+  Begin();
+  world_->diamondSprite = std::make_shared<Sprite>();
+  auto& image = Attach<Image>(engine_->CreateObject("Price"));
+  world_->UpdatePriceText({VX_Price::PriceType::Diamond, 3}, &image);
+  EXPECT_EQ(image.sprite, world_->diamondSprite);
+  EXPECT_THAT(Errors(),
+              ElementsAre("UpdatePriceText: \"Price\" has no text label as its first child"));
 }
 
 // ---------------------------------------------------------------- life
