@@ -57,6 +57,14 @@ Task LoadingScreenManager::LoadAsync(int levelNum) {
       lastProgress = operation->progress();
     }
   }
+  // A held load never finishes by itself, and a finished additive one leaves its scene loaded;
+  // otherwise the scene file was missing or broken. Staying on this screen beats handing over
+  // to nothing.
+  if (single ? operation->isDone() : !scenes.Find(operation->sceneName())) {
+    log().Error("loading screen: scene \"" + operation->sceneName() + "\" could not be loaded");
+    if (loadingText) loadingText->SetText("loading failed");
+    co_return;
+  }
   if (!single && audioListener) audioListener->SetEnabled(false);
   SetBar(share);
   co_await Seconds(waitOnLoadEnd);

@@ -151,6 +151,20 @@ TEST_F(LoadingTest, AnAdditiveHandOverUnloadsTheLoadingScene) {
   EXPECT_EQ(engine_->loadedScenes().size(), 1u);
 }
 
+TEST_F(LoadingTest, ASceneThatCannotBeLoadedKeepsTheLoadingScreen) {
+  for (bool additive : {false, true}) {
+    SCOPED_TRACE(additive ? "additive" : "single");
+    fs::remove_all(dir_ / "content");
+    Begin(additive);
+    fs::remove(dir_ / "content" / "Scenes" / "City.json");
+    LoadingScreenManager::LoadScene(*engine_, 3);
+    auto seen = HandOver("City", 3);
+    EXPECT_EQ(seen.back().active, "Loading");
+    EXPECT_EQ(seen.back().text, "loading failed");
+    EXPECT_TRUE(engine_->log().Contains("loading screen: scene \"City\" could not be loaded"));
+  }
+}
+
 TEST_F(LoadingTest, OpenedWithoutARequestItStaysIdle) {
   Begin();
   engine_->scenes().LoadNow("Loading");
