@@ -3,6 +3,12 @@
 // time since the run started (a paused game still follows its script). Blank lines and lines
 // starting with # are skipped.
 //   press <object path>   clicks the button on the shown object at that path
+//   touch <id> <began|moved|ended|cancelled> <x> <y>
+//                         one pointer event (screen pixels from the bottom-left; 0 = mouse)
+//   tap <x> <y> [id]      a press and a release a frame later
+//   drag <x0> <y0> <x1> <y1> <seconds> [id]
+//                         a finger moving in a straight line, lifted at the end
+//   key <name> <down|up>  a key ("up", "w", "space", "escape", ...)
 //   log <text>            writes a marker line into the log
 //   quit                  ends the run
 // Other parts of the program add actions with AddAction.

@@ -4,6 +4,7 @@
 #include "engine/app/AppModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/input/InputModule.h"
 #include "engine/ui/UiModule.h"
 
 namespace vx {
@@ -15,6 +16,7 @@ void RegisterEngineModules(Engine& engine) {
   RegisterUi(engine);
   RegisterAnimation(engine);
   RegisterAudio(engine);
+  RegisterInput(engine);
 }
 
 }  // namespace vx

@@ -1,0 +1,10 @@
+#include "engine/input/InputModule.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace vx {
+
+void RegisterInput(Engine& engine) { engine.AddSystem<Input>(engine); }
+
+}  // namespace vx

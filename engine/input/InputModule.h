@@ -1,0 +1,6 @@
+#pragma once
+namespace vx {
+class Engine;
+// Touches, keys, gamepad and the driving axes.
+void RegisterInput(Engine& engine);
+}  // namespace vx
