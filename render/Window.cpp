@@ -113,6 +113,18 @@ int Window::pixelHeight() const {
   return h > 0 ? h : options_.height;
 }
 
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 ? w : options_.width;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h > 0 ? h : options_.height;
+}
+
 void Window::SetFullscreen(bool on) {
   if (options_.hidden || on == fullscreen_) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)

@@ -30,6 +30,9 @@ class Window {
   // Size of the drawable in pixels (differs from the window size on high-density screens).
   int pixelWidth() const;
   int pixelHeight() const;
+  // Size in window units, the ones mouse positions come in.
+  int width() const;
+  int height() const;
   bool hidden() const { return options_.hidden; }
   bool vsync() const { return vsync_; }
   bool fullscreen() const { return fullscreen_; }

@@ -47,14 +47,17 @@ void GameApp::Frame(float dt) {
   if (!script_.quitRequested()) engine_->Step(dt);
 }
 
-int GameApp::RunHeadless() {
+int GameApp::RunHeadless(const std::function<void()>& beforeFrame) {
   if (!Start()) return 1;
   const float dt = options_.dt;
   double limit = options_.seconds;
   if (limit <= 0 && options_.scriptFile.empty()) limit = 10;
   if (limit <= 0) limit = script_.lastTime() + 1;
   long long frames = std::llround(limit / dt);
-  for (long long i = 0; i < frames && !quitRequested(); ++i) Frame(dt);
+  for (long long i = 0; i < frames && !quitRequested(); ++i) {
+    if (beforeFrame) beforeFrame();
+    Frame(dt);
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // frame, and an optional script of timed actions.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ class GameApp {
   void Frame(float dt);
   bool quitRequested() const { return script_.quitRequested(); }
   // Runs headless frames of options.dt until the time or the script ends. Returns the exit code.
-  int RunHeadless();
+  // `beforeFrame`, when given, runs before every frame (an offscreen front end tells the engine
+  // its screen size there).
+  int RunHeadless(const std::function<void()>& beforeFrame = {});
 
  private:
   AppOptions options_;
