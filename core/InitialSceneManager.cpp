@@ -55,7 +55,10 @@ Task InitialSceneManager::loadLevel() {
   AssetPackageLoader& loader = AssetPackageLoader::Of(engine());
   for (;;) {
     auto request = loader.LoadFromCacheOrDownload("file://" + *file, 0);
-    co_await Until([request] { return request->isDone(); });
+    // A plain pointer: g++ 12 mishandles the lifetime of owning captures of a lambda made
+    // inside a co_await expression. `request` outlives the wait.
+    const AssetPackageRequest* pending = request.get();
+    co_await Until([pending] { return pending->isDone(); });
     if (request->error().empty()) break;
     ShowMessage("The expansion file could not be opened: " + request->error() +
                 ". Trying again...");
