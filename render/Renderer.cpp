@@ -67,6 +67,7 @@ void Renderer::Present(int screenWidth, int screenHeight) {
 }
 
 Bitmap Renderer::ReadFrame() const { return frame_->Read(); }
+void Renderer::Finish() const { glFinish(); }
 const SceneStats& Renderer::sceneStats() const { return scene_->stats(); }
 UiRenderer& Renderer::ui() { return *ui_; }
 GpuCache& Renderer::cache() { return *cache_; }

@@ -34,6 +34,8 @@ class Renderer {
   // Copies the last frame onto the window's drawable.
   void Present(int screenWidth, int screenHeight);
   Bitmap ReadFrame() const;
+  // Waits until the GPU has finished every frame asked for (benchmarks time whole frames).
+  void Finish() const;
 
   const SceneStats& sceneStats() const;
   UiRenderer& ui();
