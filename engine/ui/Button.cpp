@@ -18,7 +18,12 @@ bool Button::AcceptsClicks() const {
 }
 
 void Button::Press() {
-  if (!AcceptsClicks()) return;
+  if (!AcceptsClicks()) {
+    // Only a call by name gets here (the pointer never presses such a button): say why nothing
+    // happened, for scripted runs.
+    log().Info("button \"" + object().name() + "\" takes no clicks now; the press is ignored");
+    return;
+  }
   // Listeners may hide, destroy or rewire things; work on what was wired at the click.
   const auto calls = onClick;
   const auto code = listeners_;

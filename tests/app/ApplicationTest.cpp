@@ -89,3 +89,21 @@ TEST_F(ModelTest, MissingQualityContentFallsBackToTheBuiltInLevels) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST(QualityContent, TheGameShipsLowMidAndHighStartingAtHigh) {
+  auto data = std::filesystem::temp_directory_path() / ("vx-quality-" + std::to_string(::getpid()));
+  {
+    Engine engine(EngineOptions{VX_CONTENT_DIR, data, nullptr});
+    auto& q = *engine.system<QualitySettings>();
+    EXPECT_THAT(q.names(), ::testing::ElementsAre("LOW", "MID", "HIGH"));
+    EXPECT_EQ(q.currentName(), "HIGH");
+    EXPECT_TRUE(engine.log().lines().empty());
+  }
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace vx::test
