@@ -1,7 +1,23 @@
 #include "core/GameTypes.h"
+#include "customisation/CameraController.h"
+#include "customisation/CameraOrbit.h"
+#include "customisation/GarageCarManager.h"
+#include "customisation/PinchZoom.h"
+#include "customisation/TouchCamera.h"
+#include "customisation/VX_CameraOrbit.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Engine.h"
 
 namespace vx {
 
-void RegisterCustomisationTypes(Engine& /*engine*/) {}
+void RegisterCustomisationTypes(Engine& engine) {
+  auto& t = engine.types();
+  t.AddComponent<CameraController>("CameraController");
+  t.AddComponent<TouchCamera>("TouchCamera");
+  t.AddComponent<PinchZoom>("PinchZoom");
+  t.AddComponent<VX_CameraOrbit>("VX_CameraOrbit");
+  t.AddComponent<CameraOrbit>("CameraOrbit");
+  t.AddComponent<GarageCarManager>("GarageCarManager");
+}
 
 }  // namespace vx
