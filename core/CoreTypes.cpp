@@ -3,6 +3,7 @@
 #include "core/InitialSceneManager.h"
 #include "core/LoadingScreenManager.h"
 #include "core/MessengerControl.h"
+#include "core/NetworkTime.h"
 #include "core/VX_Cars.h"
 #include "core/VX_Decals.h"
 #include "core/VX_Mission.h"
@@ -23,6 +24,7 @@ void RegisterCoreTypes(Engine& engine) {
   t.AddComponent<MessengerControl>("MessengerControl");
   t.AddComponent<InitialSceneManager>("InitialSceneManager");
   t.AddComponent<LoadingScreenManager>("LoadingScreenManager");
+  t.AddComponent<NetworkTime>("NetworkTime");
 }
 
 }  // namespace vx

@@ -1,0 +1,101 @@
+#include "core/NetworkTime.h"
+
+#include "core/DataFactoryManager.h"
+#include "core/WorldManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "platform/time/TimeClient.h"
+
+namespace vx {
+
+TimeService* NetworkTime::service() const { return TimeClient::Of(engine()); }
+
+void NetworkTime::OnFirstFrame() {
+  WorldManager* world = WorldManager::world;
+  if (!world) {
+    log().Error("NetworkTime: there is no world state to give the time to");
+    return;
+  }
+  // A scene entered later in the run, with a good clock, leaves the asking to the controller's
+  // periodic calls.
+  if (!world->serverTimeSuccess) StartTask(FindOnceProfileLoaded());
+}
+
+Task NetworkTime::FindOnceProfileLoaded() {
+  co_await Until([] { return DataFactoryManager::data && DataFactoryManager::data->dataLoaded; });
+  FindServerTime();
+}
+
+void NetworkTime::OnDestroyed() { *alive_ = false; }
+
+void NetworkTime::FindServerTime() {
+  TimeService* time = service();
+  if (!time) {
+    // A run without a time client never gets a time: that is a connection that fails at once.
+    if (!toldNoClient_) log().Info("network time: this run has no time client");
+    toldNoClient_ = true;
+    tooLong = false;
+    OnTimeReceived(false, "no time client", UtcTime::Min());
+    return;
+  }
+  if (time->RequestInFlight()) return;
+  tooLong = false;
+  std::weak_ptr<bool> alive = alive_;
+  time->RequestUtcTime([this, alive](bool success, const std::string& error, UtcTime utc) {
+    if (auto a = alive.lock(); a && *a) OnTimeReceived(success, error, utc);
+  });
+  time->ProbeConnection([this, alive](bool ok) {
+    if (auto a = alive.lock(); a && *a) log().Info(ok ? "Connection: True" : "Connection: False");
+  });
+}
+
+void NetworkTime::OnFrame() {
+  WorldManager* world = WorldManager::world;
+  if (!world) return;
+  TimeService* time = service();
+  if (!time || !time->RequestInFlight() || tooLong) {
+    SetStatus(world->serverTimeSuccess ? "connection successful" : "connection failed!");
+    return;
+  }
+  SetStatus("connecting...");
+  // Game time: a frozen scene (time scale 0) never times out its request.
+  time->connectingTime += engine().time().deltaTime();
+  if (time->connectingTime > world->internetCheckDelay) {
+    ConnectionTakingTooLong();
+    tooLong = true;
+  }
+}
+
+void NetworkTime::ConnectionTakingTooLong() {
+  if (WorldManager::world) WorldManager::world->serverTimeSuccess = false;
+  if (mainmenu || game) SetStatus("");
+  Tell("NoInternetConnection");
+}
+
+void NetworkTime::OnTimeReceived(bool success, const std::string& error, UtcTime time) {
+  WorldManager* world = WorldManager::world;
+  if (!world) return;
+  if (success) {
+    world->startTime = time;
+    world->SetupEverything();
+    log().Info("Main Time Called");
+    Tell("InternetConnectionSuccess");
+    return;
+  }
+  if (!error.empty()) log().Info("network time: " + error);
+  world->serverTimeSuccess = false;
+  if (mainmenu || game) SetStatus("");
+  Tell("NoInternetConnection");
+}
+
+void NetworkTime::Tell(const char* op) {
+  for (Component* c : {mainmenu, game})
+    if (c && !c->object().Call(op))
+      log().Error(std::string("NetworkTime: no ") + op + " on \"" + c->object().name() + "\"");
+}
+
+void NetworkTime::SetStatus(const char* text) {
+  if (connectionText) connectionText->SetText(text);
+}
+
+}  // namespace vx
