@@ -34,6 +34,7 @@ void InitialSceneManager::ManageOBB() {
     StartTask(GetStarted());
     return;
   }
+  log().Info("Boot: no expansion file yet; waiting for " + downloader.MainFileName());
   downloader.FetchOBB();
   StartTask(loadLevel());
 }

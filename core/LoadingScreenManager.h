@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -35,7 +36,7 @@ class LoadingScreenManager : public Component {
   LoadPriority loadThreadPriority = LoadPriority::Normal;
   // The loading scene's audio listener, switched off before an additive hand-over so the
   // target's own listener is the only one.
-  Component* audioListener = nullptr;
+  AudioListener* audioListener = nullptr;
   std::shared_ptr<SceneLoad> operation;
   std::string currentScene;  // the loading scene, by name
 

@@ -19,6 +19,7 @@ struct Seen {
   float progress = -1;  // the background load's, while there is one
   float overlay = -1;   // the fade overlay's alpha, while it is shown
   std::string text;
+  bool listening = false;
 };
 
 class LoadingTest : public GameFixture {
@@ -66,6 +67,7 @@ class LoadingTest : public GameFixture {
         if (m->operation) s.progress = m->operation->progress();
         if (m->fadeOverlay->object().IsShown()) s.overlay = m->fadeOverlay->fadeAlpha();
         s.text = m->loadingText->plainText();
+        s.listening = m->audioListener->enabled();
       }
       seen.push_back(s);
       if (s.active == target && !engine_->scenes().Find("Loading")) break;
@@ -149,6 +151,11 @@ TEST_F(LoadingTest, AnAdditiveHandOverUnloadsTheLoadingScene) {
   EXPECT_EQ(seen.back().active, "Garage");
   EXPECT_EQ(engine_->scenes().Find("Loading"), nullptr);
   EXPECT_EQ(engine_->loadedScenes().size(), 1u);
+  // Its own listener hears while it loads and is off from completion on, beside the target's.
+  for (auto& s : seen) {
+    if (s.bar < 0) continue;
+    EXPECT_EQ(s.listening, s.bar < 1) << s.time;
+  }
 }
 
 TEST_F(LoadingTest, ASceneThatCannotBeLoadedKeepsTheLoadingScreen) {
