@@ -5,6 +5,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiModule.h"
 
 namespace vx {
@@ -17,6 +18,7 @@ void RegisterEngineModules(Engine& engine) {
   RegisterAnimation(engine);
   RegisterAudio(engine);
   RegisterInput(engine);
+  RegisterPhysics(engine);
 }
 
 }  // namespace vx
