@@ -9,6 +9,7 @@ struct RenderQuality {
   int shadowMapSize = 2048;
   float shadowDistance = 60;  // metres from the camera that receive the sun's shadow
   float drawDistance = 0;     // metres; 0 keeps each camera's far clip
+  int antiAliasing = 0;       // samples of the 3D view; 0 or 1: off
 };
 
 }  // namespace vx

@@ -12,18 +12,53 @@ void RenderTarget::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteTextures(1, &depth_);
-  fbo_ = color_ = depth_ = 0;
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  fbo_ = color_ = depth_ = colorBuffer_ = depthBuffer_ = 0;
   width_ = height_ = 0;
 }
 
-bool RenderTarget::Ensure(int width, int height, bool withDepth) {
+int RenderTarget::MaxSamples() {
+  GLint n = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &n);
+  return n;
+}
+
+bool RenderTarget::Ensure(int width, int height, bool withDepth, int samples) {
   if (width < 1) width = 1;
   if (height < 1) height = 1;
-  if (fbo_ && width == width_ && height == height_ && withDepth == withDepth_) return true;
+  if (samples < 2) samples = 0;
+  if (fbo_ && width == width_ && height == height_ && withDepth == withDepth_ &&
+      samples == samples_)
+    return true;
   Release();
   withDepth_ = withDepth;
+  samples_ = samples;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (samples > 0) {
+    glGenRenderbuffers(1, &colorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    if (withDepth) {
+      glGenRenderbuffers(1, &depthBuffer_);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                       height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Release();
+      return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+  }
   glGenTextures(1, &color_);
   glBindTexture(GL_TEXTURE_2D, color_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -72,6 +107,15 @@ void RenderTarget::BlitTo(const RenderTarget* to, int screenWidth, int screenHei
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to ? to->fbo_ : 0);
   GLenum filter = (tw == width_ && th == height_) ? GL_NEAREST : GL_LINEAR;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, filter);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTarget::ResolveInto(const RenderTarget& to) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo_);
+  GLbitfield what = GL_COLOR_BUFFER_BIT;
+  if (withDepth_ && to.withDepth_) what |= GL_DEPTH_BUFFER_BIT;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, to.width_, to.height_, what, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

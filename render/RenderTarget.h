@@ -1,6 +1,7 @@
 #pragma once
 // An offscreen frame buffer: a colour texture and a depth texture that later passes can sample
-// (the lens flare reads the depth to know whether its light is hidden).
+// (the lens flare reads the depth to know whether its light is hidden). A multisampled one
+// holds render buffers instead and is resolved into a plain one of the same size.
 #include "render/Bitmap.h"
 
 namespace vx {
@@ -13,7 +14,12 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   // (Re)creates the buffers when the size changes; false when the driver refuses them.
-  bool Ensure(int width, int height, bool withDepth = true);
+  bool Ensure(int width, int height, bool withDepth = true, int samples = 0);
+  int samples() const { return samples_; }
+  // Colour and depth of this multisampled target averaged into `to` (same size).
+  void ResolveInto(const RenderTarget& to) const;
+  // The most samples the driver offers for a frame buffer.
+  static int MaxSamples();
   void Bind() const;
   static void BindScreen(int width, int height);
   int width() const { return width_; }
@@ -29,7 +35,8 @@ class RenderTarget {
  private:
   void Release();
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
-  int width_ = 0, height_ = 0;
+  unsigned colorBuffer_ = 0, depthBuffer_ = 0;  // multisampled
+  int width_ = 0, height_ = 0, samples_ = 0;
   bool withDepth_ = true;
 };
 

@@ -23,6 +23,7 @@ bool Renderer::Init(std::string& error) {
   ui_ = std::make_unique<UiRenderer>(*cache_);
   if (!ui_->Init(error)) return false;
   sceneTarget_ = std::make_unique<RenderTarget>();
+  multisampled_ = std::make_unique<RenderTarget>();
   frame_ = std::make_unique<RenderTarget>();
   if (!frame_->Ensure(64, 64, false) || !sceneTarget_->Ensure(64, 64, true)) {
     error = "the driver refuses offscreen frame buffers";
@@ -32,8 +33,14 @@ bool Renderer::Init(std::string& error) {
 }
 
 RenderQuality Renderer::QualityOf(Engine& engine) {
-  const QualityLevel& l = QualitySettings::Of(engine).current();
+  QualitySettings& settings = QualitySettings::Of(engine);
+  const QualityLevel& l = settings.current();
+  if (settings.revision() != qualityRevision_) {
+    if (qualityRevision_ == ~0ull || settings.lastChangeExpensive()) samples_ = l.antiAliasing;
+    qualityRevision_ = settings.revision();
+  }
   RenderQuality q;
+  q.antiAliasing = samples_;
   q.resolutionScale = l.resolutionScale;
   q.shadows = l.shadows && l.shadowDistance > 0;
   q.shadowDistance = l.shadowDistance;
@@ -53,8 +60,12 @@ void Renderer::Draw(Engine& engine, int width, int height, const RenderQuality& 
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   frame_->Ensure(width, height, false);
   sceneTarget_->Ensure(sw, sh, true);
+  // Multisampled drawing resolves into the plain scene target, whose depth the flares read.
+  int samples = std::min(q.antiAliasing, RenderTarget::MaxSamples());
+  bool msaa = samples > 1 && multisampled_->Ensure(sw, sh, true, samples);
 
-  scene_->Render(engine, *sceneTarget_, q);
+  scene_->Render(engine, msaa ? *multisampled_ : *sceneTarget_, q);
+  if (msaa) multisampled_->ResolveInto(*sceneTarget_);
   sceneTarget_->BlitTo(frame_.get());
   frame_->Bind();
   scene_->DrawFlares(engine, *sceneTarget_, width, height);

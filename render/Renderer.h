@@ -3,6 +3,7 @@
 // scaled up into the full-size frame, the lens flares over it, then the interface at full size.
 // The frame stays in an offscreen buffer until Present() copies it to the window, so a
 // screenshot reads exactly what the player would see.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,14 +42,17 @@ class Renderer {
   UiRenderer& ui();
   GpuCache& cache();
 
-  // The engine's current quality level as the renderer uses it.
-  static RenderQuality QualityOf(Engine& engine);
+  // The engine's current quality level as the renderer uses it. Anti-aliasing is an
+  // expensive change: a level set without expensive changes keeps the samples in use.
+  RenderQuality QualityOf(Engine& engine);
 
  private:
   std::unique_ptr<GpuCache> cache_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
-  std::unique_ptr<RenderTarget> sceneTarget_, frame_;
+  std::unique_ptr<RenderTarget> sceneTarget_, multisampled_, frame_;
+  std::uint64_t qualityRevision_ = ~0ull;
+  int samples_ = 0;
 };
 
 }  // namespace vx
