@@ -79,10 +79,10 @@ Task AdsManager::ShowAdWhenReady(std::string placement, TaskHandle* handle,
                                  FinishHandler onFinish) {
   AdvertService& svc = service();
   while (!svc.IsReady(placement)) co_await NextFrame();
-  auto content = svc.GetPlacementContent(placement);
+  auto content = svc.GetAdvertContent(placement);
   if (content && content->showsAdvert()) {
     std::weak_ptr<bool> alive = alive_;
-    svc.Show(*content, [this, alive, onFinish](ShowResult result) {
+    svc.Show(*content, [this, alive, onFinish](AdvertResult result) {
       if (auto a = alive.lock(); a && *a) (this->*onFinish)(result);
     });
   }
@@ -97,8 +97,8 @@ void AdsManager::Report(const char* objectName, const char* op, std::span<const 
     log().Error(std::string("AdsManager: \"") + objectName + "\" has no operation " + op);
 }
 
-void AdsManager::AdFinished_Diamond(ShowResult result) {
-  if (result != ShowResult::Finished) return;
+void AdsManager::AdFinished_Diamond(AdvertResult result) {
+  if (result != AdvertResult::Finished) return;
   // The menu first: its popup shows the amount and the new total appears when it closes.
   const std::array<OpArg, 1> args{1};
   Report("VX_MainMenu", "DiamondRewardGained", args);
@@ -111,8 +111,8 @@ void AdsManager::AdFinished_Diamond(ShowResult result) {
   d->Save();
 }
 
-void AdsManager::AdFinished_Gold(ShowResult result) {
-  if (result != ShowResult::Finished) return;
+void AdsManager::AdFinished_Gold(AdvertResult result) {
+  if (result != AdvertResult::Finished) return;
   const std::array<OpArg, 2> args{std::string("ad reward gained"), 250};
   Report("GAME", "GoldRewardGained", args);
   DataFactoryManager* d = DataFactoryManager::data;
@@ -124,8 +124,8 @@ void AdsManager::AdFinished_Gold(ShowResult result) {
   d->Save();
 }
 
-void AdsManager::AdFinished_Double(ShowResult result) {
-  if (result != ShowResult::Finished) return;
+void AdsManager::AdFinished_Double(AdvertResult result) {
+  if (result != AdvertResult::Finished) return;
   DataFactoryManager* d = DataFactoryManager::data;
   if (!d) {
     log().Error("AdsManager: no profile to pay the doubled reward into");

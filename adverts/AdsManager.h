@@ -7,7 +7,7 @@
 
 #include "core/VX_Price.h"
 #include "engine/content/TypeRegistry.h"
-#include "platform/ads/ShowResult.h"
+#include "platform/ads/AdvertResult.h"
 
 namespace vx {
 
@@ -50,16 +50,16 @@ class AdsManager : public Component {
   }
 
  private:
-  using FinishHandler = void (AdsManager::*)(ShowResult);
+  using FinishHandler = void (AdsManager::*)(AdvertResult);
 
   AdvertService& service() const;
   // The identifier from the data folder's settings, else from the shipped content.
   std::string ConfiguredGameId() const;
   void StartShow(const std::string& placement, TaskHandle& handle, FinishHandler onFinish);
   Task ShowAdWhenReady(std::string placement, TaskHandle* handle, FinishHandler onFinish);
-  void AdFinished_Diamond(ShowResult result);
-  void AdFinished_Gold(ShowResult result);
-  void AdFinished_Double(ShowResult result);
+  void AdFinished_Diamond(AdvertResult result);
+  void AdFinished_Gold(AdvertResult result);
+  void AdFinished_Double(AdvertResult result);
   // Tells the named controller, when it is there, through the operation it describes.
   void Report(const char* objectName, const char* op, std::span<const OpArg> args);
 

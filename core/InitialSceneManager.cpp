@@ -25,17 +25,17 @@ void InitialSceneManager::ManageOBB() {
     ShowMessage("The expansion file downloader works only on Android devices!");
     return;
   }
-  expPath = downloader.GetExpansionFilePath();
+  expPath = downloader.ExpansionFolder();
   if (!expPath) {
     ShowMessage("External storage is not available!");
     return;
   }
-  if (downloader.GetMainOBBPath(expPath)) {
+  if (downloader.MainExpansionFile(expPath)) {
     StartTask(GetStarted());
     return;
   }
   log().Info("Boot: no expansion file yet; waiting for " + downloader.MainFileName());
-  downloader.FetchOBB();
+  downloader.StartExpansionDownload();
   StartTask(loadLevel());
 }
 
@@ -49,13 +49,13 @@ Task InitialSceneManager::loadLevel() {
   std::optional<std::string> file;
   while (!file) {
     co_await Seconds(kPollSeconds);
-    file = downloader.GetMainOBBPath(expPath);
+    file = downloader.MainExpansionFile(expPath);
   }
   if (downloadStarted) co_return;
   downloadStarted = true;
   AssetPackageLoader& loader = AssetPackageLoader::Of(engine());
   for (;;) {
-    auto request = loader.LoadFromCacheOrDownload("file://" + *file, 0);
+    auto request = loader.OpenCached("file://" + *file, 0);
     // A plain pointer: g++ 12 mishandles the lifetime of owning captures of a lambda made
     // inside a co_await expression. `request` outlives the wait.
     const AssetPackageRequest* pending = request.get();

@@ -49,29 +49,29 @@ bool AdvertService::IsReady(const std::string& placementId) const {
   return Now() + 1e-6 >= at;
 }
 
-std::shared_ptr<PlacementContent> AdvertService::GetPlacementContent(
+std::shared_ptr<AdvertContent> AdvertService::GetAdvertContent(
     const std::string& placementId) const {
   if (!IsReady(placementId)) return nullptr;
-  auto c = std::make_shared<PlacementContent>();
+  auto c = std::make_shared<AdvertContent>();
   c->placementId = placementId;
-  c->kind = otherContent_.contains(placementId) ? PlacementContent::Kind::Other
-                                                : PlacementContent::Kind::ShowAdvert;
+  c->kind = otherContent_.contains(placementId) ? AdvertContent::Kind::Other
+                                                : AdvertContent::Kind::ShowAdvert;
   return c;
 }
 
-void AdvertService::SetContentKind(const std::string& placementId, PlacementContent::Kind kind) {
-  if (kind == PlacementContent::Kind::Other)
+void AdvertService::SetContentKind(const std::string& placementId, AdvertContent::Kind kind) {
+  if (kind == AdvertContent::Kind::Other)
     otherContent_.insert(placementId);
   else
     otherContent_.erase(placementId);
 }
 
-void AdvertService::Show(const PlacementContent& content, FinishCallback onFinish) {
+void AdvertService::Show(const AdvertContent& content, FinishCallback onFinish) {
   const bool canShow = content.showsAdvert() && IsReady(content.placementId) &&
                        !otherContent_.contains(content.placementId);
   if (!canShow) {
     engine_.log().Error("advert service: nothing to show for \"" + content.placementId + "\"");
-    finished_.push_back({std::move(onFinish), ShowResult::Failed});
+    finished_.push_back({std::move(onFinish), AdvertResult::Failed});
     return;
   }
   ++showCount_;
@@ -97,16 +97,16 @@ double AdvertService::secondsLeft() const {
 
 void AdvertService::Close() {
   if (!showing_) return;
-  End(secondsLeft() <= 1e-6 ? ShowResult::Finished : ShowResult::Skipped);
+  End(secondsLeft() <= 1e-6 ? AdvertResult::Finished : AdvertResult::Skipped);
 }
 
 void AdvertService::ScreenGone(const SceneObject* screen) {
   if (screen != screen_) return;
   screen_ = nullptr;
-  if (showing_) End(ShowResult::Skipped);
+  if (showing_) End(AdvertResult::Skipped);
 }
 
-void AdvertService::End(ShowResult result) {
+void AdvertService::End(AdvertResult result) {
   Showing s = std::move(*showing_);
   showing_.reset();
   readyAt_[s.placementId] = Now() + settings_.readySeconds;
@@ -116,7 +116,7 @@ void AdvertService::End(ShowResult result) {
 
 void AdvertService::BeginFrame(Engine& /*engine*/) {
   if (showing_ && showing_->scripted) {
-    if (*showing_->scripted == ShowResult::Failed || secondsLeft() <= 1e-6)
+    if (*showing_->scripted == AdvertResult::Failed || secondsLeft() <= 1e-6)
       End(*showing_->scripted);
   }
   // Callbacks may show the next advert; those report from the next frame on.

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "platform/ads/AdvertContent.h"
+#include "platform/ads/AdvertResult.h"
 #include "platform/ads/AdvertSettings.h"
-#include "platform/ads/PlacementContent.h"
-#include "platform/ads/ShowResult.h"
 
 namespace vx {
 
@@ -29,7 +29,7 @@ class SceneObject;
 
 class AdvertService : public EngineSystem {
  public:
-  using FinishCallback = std::function<void(ShowResult)>;
+  using FinishCallback = std::function<void(AdvertResult)>;
 
   AdvertService(Engine& engine, AdvertSettings settings);
   ~AdvertService() override;
@@ -44,9 +44,9 @@ class AdvertService : public EngineSystem {
 
   bool IsReady(const std::string& placementId) const;
   // The placement's content while it is ready; null otherwise.
-  std::shared_ptr<PlacementContent> GetPlacementContent(const std::string& placementId) const;
+  std::shared_ptr<AdvertContent> GetAdvertContent(const std::string& placementId) const;
   // Shows advert-showing content of a ready placement; anything else reports Failed.
-  void Show(const PlacementContent& content, FinishCallback onFinish);
+  void Show(const AdvertContent& content, FinishCallback onFinish);
 
   // --- the advert on screen ---
   bool showing() const { return showing_.has_value(); }
@@ -60,8 +60,8 @@ class AdvertService : public EngineSystem {
 
   // --- scripting and tests ---
   // The next advert shown closes by itself with this result (Failed at once).
-  void QueueResult(ShowResult result) { queued_.push_back(result); }
-  void SetContentKind(const std::string& placementId, PlacementContent::Kind kind);
+  void QueueResult(AdvertResult result) { queued_.push_back(result); }
+  void SetContentKind(const std::string& placementId, AdvertContent::Kind kind);
   int showCount() const { return showCount_; }
   const AdvertSettings& settings() const { return settings_; }
 
@@ -72,14 +72,14 @@ class AdvertService : public EngineSystem {
     std::string placementId;
     FinishCallback onFinish;
     double startedAt = 0;
-    std::optional<ShowResult> scripted;
+    std::optional<AdvertResult> scripted;
   };
   struct Finished {
     FinishCallback onFinish;
-    ShowResult result;
+    AdvertResult result;
   };
   double Now() const;
-  void End(ShowResult result);
+  void End(AdvertResult result);
   void CloseScreen();
 
   Engine& engine_;
@@ -92,7 +92,7 @@ class AdvertService : public EngineSystem {
   std::set<std::string> otherContent_;
   std::optional<Showing> showing_;
   std::vector<Finished> finished_;
-  std::deque<ShowResult> queued_;
+  std::deque<AdvertResult> queued_;
   SceneObject* screen_ = nullptr;
   int showCount_ = 0;
 };

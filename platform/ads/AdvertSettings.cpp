@@ -7,20 +7,20 @@
 
 namespace vx {
 
-const char* ToString(ShowResult result) {
+const char* ToString(AdvertResult result) {
   switch (result) {
-    case ShowResult::Failed:
+    case AdvertResult::Failed:
       return "Failed";
-    case ShowResult::Skipped:
+    case AdvertResult::Skipped:
       return "Skipped";
-    case ShowResult::Finished:
+    case AdvertResult::Finished:
       return "Finished";
   }
   return "Failed";
 }
 
-std::optional<ShowResult> ShowResultFromName(std::string_view name) {
-  for (ShowResult r : {ShowResult::Failed, ShowResult::Skipped, ShowResult::Finished})
+std::optional<AdvertResult> AdvertResultFromName(std::string_view name) {
+  for (AdvertResult r : {AdvertResult::Failed, AdvertResult::Skipped, AdvertResult::Finished})
     if (name == ToString(r)) return r;
   return std::nullopt;
 }
@@ -67,8 +67,8 @@ LoadedAdvertSettings LoadAdvertSettings(const std::filesystem::path& dataFolder)
   seconds("advertReadySeconds", s.readySeconds);
   seconds("advertSeconds", s.advertSeconds);
   if (auto it = root.find("advertResult"); it != root.end()) {
-    std::optional<ShowResult> r;
-    if (it->is_string()) r = ShowResultFromName(it->get<std::string>());
+    std::optional<AdvertResult> r;
+    if (it->is_string()) r = AdvertResultFromName(it->get<std::string>());
     if (r)
       s.result = r;
     else

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ShowResult.h"
+#include "platform/ads/AdvertResult.h"
 
 namespace vx {
 
@@ -23,7 +23,7 @@ struct AdvertSettings {
   std::string gameId;  // empty: the game's own default
   double readySeconds = 2;
   double advertSeconds = 5;
-  std::optional<ShowResult> result;
+  std::optional<AdvertResult> result;
   std::vector<std::string> otherContent;
 };
 

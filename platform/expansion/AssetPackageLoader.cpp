@@ -13,8 +13,7 @@ AssetPackageLoader& AssetPackageLoader::Of(Engine& engine) {
   return engine.AddSystem<AssetPackageLoader>();
 }
 
-std::shared_ptr<AssetPackageRequest> AssetPackageLoader::LoadFromCacheOrDownload(std::string url,
-                                                                                 int version) {
+std::shared_ptr<AssetPackageRequest> AssetPackageLoader::OpenCached(std::string url, int version) {
   ++requestCount_;
   auto r = std::make_shared<AssetPackageRequest>();
   r->url_ = std::move(url);

@@ -3,7 +3,7 @@
 // file by address and reports, one frame later, success or an error with its reason. A package is
 // a zip archive (an expansion file is one); a package already open cannot be opened again.
 //
-//   auto request = AssetPackageLoader::Of(engine).LoadFromCacheOrDownload("file:///x.obb", 0);
+//   auto request = AssetPackageLoader::Of(engine).OpenCached("file:///x.obb", 0);
 //   co_await Until([&] { return request->isDone(); });
 //   if (!request->error().empty()) ...
 #include <memory>
@@ -37,7 +37,7 @@ class AssetPackageLoader : public EngineSystem {
   static AssetPackageLoader& Of(Engine& engine);
 
   // Only "file://" addresses are served: the game never fetches packages from the network.
-  std::shared_ptr<AssetPackageRequest> LoadFromCacheOrDownload(std::string url, int version);
+  std::shared_ptr<AssetPackageRequest> OpenCached(std::string url, int version);
 
   // Finishes the requests made during the previous frame.
   void BeginFrame(Engine& engine) override;

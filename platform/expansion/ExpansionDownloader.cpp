@@ -13,7 +13,7 @@ ExpansionDownloader& ExpansionDownloader::Of(Engine& engine) {
   return engine.AddSystem<ExpansionDownloader>(std::move(loaded.settings));
 }
 
-std::optional<std::string> ExpansionDownloader::GetExpansionFilePath() {
+std::optional<std::string> ExpansionDownloader::ExpansionFolder() {
   ++storageQueries_;
   std::error_code ec;
   if (settings_.storageRoot.empty() || !std::filesystem::is_directory(settings_.storageRoot, ec))
@@ -21,7 +21,7 @@ std::optional<std::string> ExpansionDownloader::GetExpansionFilePath() {
   return (settings_.storageRoot / "Android" / "obb" / settings_.packageName).string();
 }
 
-std::optional<std::string> ExpansionDownloader::GetMainOBBPath(
+std::optional<std::string> ExpansionDownloader::MainExpansionFile(
     const std::optional<std::string>& folder) {
   ++storageQueries_;
   if (!folder) return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<std::string> ExpansionDownloader::GetMainOBBPath(
   return file.string();
 }
 
-void ExpansionDownloader::FetchOBB() { ++downloadScreenOpens_; }
+void ExpansionDownloader::StartExpansionDownload() { ++downloadScreenOpens_; }
 
 std::string ExpansionDownloader::MainFileName() const {
   return "main." + std::to_string(settings_.versionCode) + "." + settings_.packageName + ".obb";

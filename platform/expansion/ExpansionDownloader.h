@@ -27,13 +27,13 @@ class ExpansionDownloader : public EngineSystem {
   // False on every desktop unless the settings play a phone.
   bool IsRunningOnAndroid() const { return settings_.android; }
   // The expansion folder under the shared storage; empty when the storage is not mounted.
-  std::optional<std::string> GetExpansionFilePath();
+  std::optional<std::string> ExpansionFolder();
   // The full path of the main expansion file inside `folder` when that file exists; empty when
   // it does not or when `folder` is empty.
-  std::optional<std::string> GetMainOBBPath(const std::optional<std::string>& folder);
+  std::optional<std::string> MainExpansionFile(const std::optional<std::string>& folder);
   // Opens the platform's download screen. The download runs outside the game, which only polls
   // for the finished file.
-  void FetchOBB();
+  void StartExpansionDownload();
 
   std::string MainFileName() const;
   const ExpansionSettings& settings() const { return settings_; }

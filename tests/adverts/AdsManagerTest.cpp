@@ -141,7 +141,7 @@ enum class Placement { Diamond, Gold, DoubleGold, DoubleDiamond };
 struct PayCase {
   const char* name;
   Placement placement;
-  ShowResult result;
+  AdvertResult result;
   int goldAfter;
   int diamondAfter;
   std::vector<std::string> heard;
@@ -191,43 +191,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PayCase{"DiamondFinished",
                 Placement::Diamond,
-                ShowResult::Finished,
+                AdvertResult::Finished,
                 1000,
                 11,
                 {"DiamondRewardGained 1 with diamond 10"}},
-        PayCase{"DiamondSkipped", Placement::Diamond, ShowResult::Skipped, 1000, 10, {}},
-        PayCase{"DiamondFailed", Placement::Diamond, ShowResult::Failed, 1000, 10, {}},
+        PayCase{"DiamondSkipped", Placement::Diamond, AdvertResult::Skipped, 1000, 10, {}},
+        PayCase{"DiamondFailed", Placement::Diamond, AdvertResult::Failed, 1000, 10, {}},
         PayCase{"GoldFinished",
                 Placement::Gold,
-                ShowResult::Finished,
+                AdvertResult::Finished,
                 1250,
                 10,
                 {"GoldRewardGained ad reward gained 250 with gold 1000"}},
-        PayCase{"GoldSkipped", Placement::Gold, ShowResult::Skipped, 1000, 10, {}},
-        PayCase{"GoldFailed", Placement::Gold, ShowResult::Failed, 1000, 10, {}},
+        PayCase{"GoldSkipped", Placement::Gold, AdvertResult::Skipped, 1000, 10, {}},
+        PayCase{"GoldFailed", Placement::Gold, AdvertResult::Failed, 1000, 10, {}},
         PayCase{"DoubleGoldFinished",
                 Placement::DoubleGold,
-                ShowResult::Finished,
+                AdvertResult::Finished,
                 1400,
                 10,
                 {"RefreshDoubleReward with gold 1400 diamond 10"}},
         PayCase{"DoubleDiamondFinished",
                 Placement::DoubleDiamond,
-                ShowResult::Finished,
+                AdvertResult::Finished,
                 1000,
                 13,
                 {"RefreshDoubleReward with gold 1000 diamond 13"}},
-        PayCase{"DoubleSkipped", Placement::DoubleGold, ShowResult::Skipped, 1000, 10, {}},
-        PayCase{"DoubleFailed", Placement::DoubleDiamond, ShowResult::Failed, 1000, 10, {}}),
+        PayCase{"DoubleSkipped", Placement::DoubleGold, AdvertResult::Skipped, 1000, 10, {}},
+        PayCase{"DoubleFailed", Placement::DoubleDiamond, AdvertResult::Failed, 1000, 10, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, WithoutTheReceivingObjectTheRewardIsStillPaidAndSaved) {
   Begin();
   UntilReady();
-  service_->QueueResult(ShowResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
   ads_->ShowReward_Diamond();
   Frames(30);
-  service_->QueueResult(ShowResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
   ads_->ShowReward_Gold();
   Frames(30);
   EXPECT_EQ(store_->diamond, 11);
@@ -241,7 +241,7 @@ TEST_F(AdsTest, ADoubleRewardOfAnotherKindPaysNothing) {
   WithGame();
   UntilReady();
   ads_->doubleRewardAmount = {static_cast<VX_Price::PriceType>(7), 500};
-  service_->QueueResult(ShowResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
   ads_->ShowReward_Double();
   Frames(30);
   EXPECT_EQ(store_->gold, 1000);
@@ -265,8 +265,8 @@ TEST_F(AdsTest, ARequestWaitsUntilThePlacementIsReady) {
 TEST_F(AdsTest, TwoPressesInOneFrameShowOneAdvert) {
   Begin();
   UntilReady();
-  service_->QueueResult(ShowResult::Finished);
-  service_->QueueResult(ShowResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
   ads_->ShowReward_Diamond();
   ads_->ShowReward_Diamond();
   Frames(60);
@@ -290,7 +290,7 @@ TEST_F(AdsTest, APressWhileWaitingIsIgnoredAndTheNextAfterItsEndIsTaken) {
 TEST_F(AdsTest, ContentOfAnotherKindShowsAndPaysNothing) {
   Begin();
   WithMenu();
-  service_->SetContentKind("rewardDiamond", PlacementContent::Kind::Other);
+  service_->SetContentKind("rewardDiamond", AdvertContent::Kind::Other);
   UntilReady();
   ads_->ShowReward_Diamond();
   Frames(30);
@@ -298,7 +298,7 @@ TEST_F(AdsTest, ContentOfAnotherKindShowsAndPaysNothing) {
   EXPECT_EQ(store_->diamond, 10);
   EXPECT_THAT(heard_.calls, IsEmpty());
   // The task has ended: once the content is an advert again, the next press shows it.
-  service_->SetContentKind("rewardDiamond", PlacementContent::Kind::ShowAdvert);
+  service_->SetContentKind("rewardDiamond", AdvertContent::Kind::ShowAdvert);
   ads_->ShowReward_Diamond();
   EXPECT_EQ(service_->showCount(), 1);
 }
@@ -375,7 +375,7 @@ TEST_F(AdsTest, ASecondCopyRemovesItsOwnObject) {
 TEST_F(AdsTest, AnAdvertClosingAfterTheManagerIsGoneIsIgnored) {
   Begin();
   UntilReady();
-  service_->QueueResult(ShowResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
   ads_->ShowReward_Diamond();
   engine_->Destroy(&ads_->object());
   Frames(30);

@@ -19,9 +19,9 @@ class AdvertServiceTest : public ::testing::Test {
   }
   void Seconds(double s) { engine_.Run(static_cast<float>(s), 0.1f); }
   void Show(const std::string& placement) {
-    auto content = service_->GetPlacementContent(placement);
+    auto content = service_->GetAdvertContent(placement);
     ASSERT_NE(content, nullptr);
-    service_->Show(*content, [this](ShowResult r) { results_.push_back(r); });
+    service_->Show(*content, [this](AdvertResult r) { results_.push_back(r); });
   }
   void PressClose() {
     SceneObject* close = engine_.Find("AdvertScreen/Close");
@@ -35,7 +35,7 @@ class AdvertServiceTest : public ::testing::Test {
 
   Engine engine_;
   AdvertService* service_;
-  std::vector<ShowResult> results_;
+  std::vector<AdvertResult> results_;
 };
 
 TEST_F(AdvertServiceTest, ClosingBeforeTheCountdownEndsSkipsAndAfterItFinishes) {
@@ -47,7 +47,7 @@ TEST_F(AdvertServiceTest, ClosingBeforeTheCountdownEndsSkipsAndAfterItFinishes) 
   EXPECT_EQ(Shown("AdvertScreen/Close/Label"), "Skip");
   PressClose();
   engine_.Step(0.1f);
-  EXPECT_THAT(results_, ::testing::ElementsAre(ShowResult::Skipped));
+  EXPECT_THAT(results_, ::testing::ElementsAre(AdvertResult::Skipped));
   EXPECT_EQ(engine_.Find("AdvertScreen"), nullptr);
 
   Seconds(1);  // the placement is ready again a second after its advert closed
@@ -58,16 +58,16 @@ TEST_F(AdvertServiceTest, ClosingBeforeTheCountdownEndsSkipsAndAfterItFinishes) 
   EXPECT_TRUE(results_.size() == 1);  // an advert stays until it is closed
   PressClose();
   engine_.Step(0.1f);
-  EXPECT_THAT(results_, ::testing::ElementsAre(ShowResult::Skipped, ShowResult::Finished));
+  EXPECT_THAT(results_, ::testing::ElementsAre(AdvertResult::Skipped, AdvertResult::Finished));
 }
 
 TEST_F(AdvertServiceTest, NothingIsReadyOrShownBeforeInitialisation) {
   EXPECT_FALSE(service_->IsReady("rewardGold"));
-  EXPECT_EQ(service_->GetPlacementContent("rewardGold"), nullptr);
-  service_->Show(PlacementContent{"rewardGold"}, [this](ShowResult r) { results_.push_back(r); });
+  EXPECT_EQ(service_->GetAdvertContent("rewardGold"), nullptr);
+  service_->Show(AdvertContent{"rewardGold"}, [this](AdvertResult r) { results_.push_back(r); });
   EXPECT_TRUE(results_.empty());  // reported on the main thread at the next frame
   engine_.Step(0.1f);
-  EXPECT_THAT(results_, ::testing::ElementsAre(ShowResult::Failed));
+  EXPECT_THAT(results_, ::testing::ElementsAre(AdvertResult::Failed));
   EXPECT_EQ(service_->showCount(), 0);
 }
 
@@ -82,14 +82,14 @@ TEST_F(AdvertServiceTest, AGameIdentifierMustBeDigits) {
 TEST_F(AdvertServiceTest, ATestModeAdvertSaysSoAndAScriptedResultClosesIt) {
   ASSERT_TRUE(service_->Initialize("1234567", true));
   Seconds(1);
-  service_->QueueResult(ShowResult::Finished);
+  service_->QueueResult(AdvertResult::Finished);
   Show("rewardGold");
   engine_.Step(0.1f);
   EXPECT_EQ(Shown("AdvertScreen/Title"), "Test advert");
   Seconds(2.8);
   EXPECT_TRUE(results_.empty());
   Seconds(0.3);
-  EXPECT_THAT(results_, ::testing::ElementsAre(ShowResult::Finished));
+  EXPECT_THAT(results_, ::testing::ElementsAre(AdvertResult::Finished));
 }
 
 TEST_F(AdvertServiceTest, ShuttingDownWithAnAdvertOnScreenReportsNothing) {
@@ -100,7 +100,7 @@ TEST_F(AdvertServiceTest, ShuttingDownWithAnAdvertOnScreenReportsNothing) {
   ASSERT_TRUE(service.Initialize("1", false));
   engine->Step(0.1f);
   bool called = false;
-  service.Show(*service.GetPlacementContent("rewardDouble"), [&](ShowResult) { called = true; });
+  service.Show(*service.GetAdvertContent("rewardDouble"), [&](AdvertResult) { called = true; });
   engine.reset();
   EXPECT_FALSE(called);
 }
