@@ -79,6 +79,33 @@ void Renderer::Present(int screenWidth, int screenHeight) {
 
 Bitmap Renderer::ReadFrame() const { return frame_->Read(); }
 void Renderer::Finish() const { glFinish(); }
+
+std::string Renderer::TakeGlError() {
+  std::string first;
+  for (GLenum e; (e = glGetError()) != GL_NO_ERROR;) {
+    if (!first.empty()) continue;
+    switch (e) {
+      case GL_INVALID_ENUM:
+        first = "invalid enum";
+        break;
+      case GL_INVALID_VALUE:
+        first = "invalid value";
+        break;
+      case GL_INVALID_OPERATION:
+        first = "invalid operation";
+        break;
+      case GL_INVALID_FRAMEBUFFER_OPERATION:
+        first = "invalid frame buffer operation";
+        break;
+      case GL_OUT_OF_MEMORY:
+        first = "out of memory";
+        break;
+      default:
+        first = "error " + std::to_string(e);
+    }
+  }
+  return first;
+}
 const SceneStats& Renderer::sceneStats() const { return scene_->stats(); }
 UiRenderer& Renderer::ui() { return *ui_; }
 GpuCache& Renderer::cache() { return *cache_; }

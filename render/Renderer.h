@@ -35,6 +35,8 @@ class Renderer {
   // Copies the last frame onto the window's drawable.
   void Present(int screenWidth, int screenHeight);
   Bitmap ReadFrame() const;
+  // The first OpenGL error raised since the last call ("" when none); clears the rest.
+  static std::string TakeGlError();
   // Waits until the GPU has finished every frame asked for (benchmarks time whole frames).
   void Finish() const;
 

@@ -32,6 +32,7 @@ class GlTest : public ::testing::Test {
     ASSERT_TRUE(window_) << error;
     renderer_ = std::make_unique<Renderer>();
     ASSERT_TRUE(renderer_->Init(error)) << error;
+    ASSERT_EQ(Renderer::TakeGlError(), "") << "setting up raised an OpenGL error";
     static int n = 0;
     root_ = std::filesystem::temp_directory_path() /
             ("vx-render-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
@@ -54,6 +55,7 @@ class GlTest : public ::testing::Test {
     Application::Of(*engine_).SetScreenSize(width, height);
     renderer_->Draw(*engine_, width, height, q);
     Bitmap frame = renderer_->ReadFrame();
+    EXPECT_EQ(Renderer::TakeGlError(), "") << "the frame raised an OpenGL error";
     if (const char* dump = std::getenv("VX_RENDER_DUMP")) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
       std::string error;

@@ -196,6 +196,7 @@ TEST_F(InputFeedTest, TheCloseButtonEndsTheLoop) {
   o.window.width = 320;
   o.window.height = 180;
   o.audio = false;
+  o.window.hidden = !TestDisplay::hasServer();
   std::string error;
   auto front = FrontEnd::Open(o, *engine_, error);
   ASSERT_TRUE(front) << error;

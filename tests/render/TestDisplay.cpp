@@ -107,6 +107,8 @@ std::string TestDisplay::Ensure() {
 
 const std::string& TestDisplay::description() { return g_description; }
 
+bool TestDisplay::hasServer() { return g_description.rfind("offscreen", 0) != 0; }
+
 void TestDisplay::Shutdown() {
   if (g_server > 0) {
     ::kill(g_server, SIGTERM);

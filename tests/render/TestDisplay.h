@@ -12,6 +12,9 @@ class TestDisplay {
   static std::string Ensure();
   // What the tests ended up on: "Xvfb :N", "DISPLAY :0" or "offscreen".
   static const std::string& description();
+  // True on a display server (Xvfb or the given one); false on the offscreen driver, where
+  // windows must be hidden.
+  static bool hasServer();
   static void Shutdown();
 };
 

@@ -46,6 +46,7 @@ class WindowSmokeTest : public ::testing::Test {
     fo.window.resizable = false;
     fo.window.vsync = false;
     fo.audio = false;
+    fo.window.hidden = !TestDisplay::hasServer();
     std::string error;
     front_ = FrontEnd::Open(fo, engine(), error);
     ASSERT_TRUE(front_) << error;
@@ -177,6 +178,7 @@ TEST_F(WindowSmokeTest, BootLoadingAndGarageAreDrawn) {
   RunUntil([] { return false; }, 1.0);
   Bitmap garage = front_->Capture();
   EXPECT_FALSE(garage.empty());
+  EXPECT_EQ(Renderer::TakeGlError(), "");
 }
 
 }  // namespace
