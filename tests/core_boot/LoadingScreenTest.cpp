@@ -27,14 +27,17 @@ class LoadingTest : public GameFixture {
   LoadingTest() { LoadingScreenManager::sceneToLoad = -1; }
   ~LoadingTest() override { LoadingScreenManager::sceneToLoad = -1; }
 
-  // The real scenes, with a city large enough to take several frames to build and, when asked,
-  // a loading scene that hands over additively.
+  // The real boot and loading scenes, with a city large enough to take several frames to build and,
+  // when asked, a loading scene that hands over additively.
   void Begin(bool additive = false) {
     const fs::path content = dir_ / "content";
     fs::create_directories(content / "Scenes");
     fs::create_symlink(fs::path(VX_CONTENT_DIR) / "Resources", content / "Resources");
-    for (const char* s : {"build.json", "Boot.json", "Garage.json", "Loading.json"})
+    for (const char* s : {"build.json", "Boot.json", "Loading.json"})
       fs::copy_file(fs::path(VX_CONTENT_DIR) / "Scenes" / s, content / "Scenes" / s);
+    // Small stand-ins for the garage: the hand-over, not the garage's content, is under test.
+    std::ofstream(content / "Scenes" / "Garage.json")
+        << R"({"type": "Scene", "objects": [{"name": "Showroom"}, {"name": "Menu"}]})";
     if (additive) {
       std::ifstream in(content / "Scenes" / "Loading.json");
       std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
