@@ -1,5 +1,8 @@
 // The GL driver, X and SDL keep a few allocations for the life of the process; they are not
 // ours, so the leak checker of sanitizer builds is told to pass over them.
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libGLX_mesa\n"
@@ -15,3 +18,9 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libasound\n"
          "leak:libpulse\n";
 }
+
+// SDL and Mesa unload their libraries when the window closes, and a leak whose library is gone
+// can be neither named nor passed over. Libraries stay loaded in this test program until it
+// ends; unloading frees nothing the tests look at.
+extern "C" int dlclose(void*) { return 0; }
+#endif
