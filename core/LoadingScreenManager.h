@@ -13,15 +13,6 @@
 
 namespace vx {
 
-template <>
-struct EnumNames<LoadMode> {
-  static constexpr std::array<std::string_view, 2> names{"Single", "Additive"};
-};
-template <>
-struct EnumNames<LoadPriority> {
-  static constexpr std::array<std::string_view, 4> names{"Low", "BelowNormal", "Normal", "High"};
-};
-
 class LoadingScreenManager : public Component {
  public:
   static int sceneToLoad;        // -1: nothing asked for

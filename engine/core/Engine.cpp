@@ -464,7 +464,16 @@ Scene& Engine::AddScene(std::string name, int buildIndex) {
 void Engine::ActivateScene(Scene& scene, bool makeActive) {
   if (makeActive) active_ = &scene;
   scene.loaded_ = true;
-  for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->UpdateActive(true);
+  // A root may leave the scene during its own creation calls (kept across scenes, or a second
+  // singleton destroying itself), so walk a snapshot rather than the live list.
+  std::vector<SceneObject*> roots;
+  roots.reserve(scene.roots_.size());
+  for (auto& r : scene.roots_) roots.push_back(r.get());
+  for (SceneObject* r : roots) {
+    if (r->dying_) continue;
+    Scene* home = r->scene();
+    r->UpdateActive(home && home->loaded_);
+  }
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {

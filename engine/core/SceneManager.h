@@ -3,13 +3,16 @@
 // Synchronous loads and unloads happen at the end of the frame that asks for them. An
 // asynchronous load parses on a loader thread and builds its objects on the main thread a
 // slice per frame; its progress stops at 0.9 while activation is held.
+#include <array>
 #include <future>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/content/ContentBuilder.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/content/ObjectDesc.h"
 
 namespace vx {
@@ -19,6 +22,15 @@ class Scene;
 
 enum class LoadMode { Single, Additive };
 enum class LoadPriority { Low, BelowNormal, Normal, High };
+
+template <>
+struct EnumNames<LoadMode> {
+  static constexpr std::array<std::string_view, 2> names{"Single", "Additive"};
+};
+template <>
+struct EnumNames<LoadPriority> {
+  static constexpr std::array<std::string_view, 4> names{"Low", "BelowNormal", "Normal", "High"};
+};
 
 class SceneLoad {
  public:

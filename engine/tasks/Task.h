@@ -6,6 +6,8 @@
 //   co_await RealSeconds(1);    unscaled time
 //   co_await NextFrame();
 //   co_await Until([&] { return done; });
+// Give Until a lambda that captures references or plain pointers only: g++ 12 destroys a
+// temporary inside a co_await expression twice, which frees an owning capture twice.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -159,6 +159,24 @@ TEST_F(EngineTest, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   EXPECT_EQ(engine().scenes().active()->roots().size(), 5000u);
 }
 
+// Keeps its object across scenes from its creation call, as the game's singletons do.
+struct Keeper : Component {
+  void OnCreated() override { engine().KeepAcrossScenes(object()); }
+};
+
+TEST_F(EngineTest, EveryRootIsActivatedWhenAnEarlierOneLeavesTheScene) {
+  engine().types().AddComponent<Keeper>("Keeper");
+  Write("Scenes/Start.json", R"({"type": "Scene", "objects": [
+    {"name": "Carrier", "components": [{"type": "Keeper"}]},
+    {"name": "Next", "components": [{"type": "Probe", "label": "next"}]},
+    {"name": "Last", "components": [{"type": "Probe", "label": "last"}]}]})");
+  Scene* s = engine().scenes().LoadNow("Start");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(engine().Find("Carrier")->scene(), &engine().keptScene());
+  EXPECT_TRUE(s->Find("Next")->Get<Probe>()->created());
+  EXPECT_TRUE(s->Find("Last")->Get<Probe>()->created());
+}
+
 TEST_F(EngineTest, AdditiveScenesUnloadByName) {
   Write("Scenes/Base.json", R"({"type": "Scene", "objects": [{"name": "Base"}]})");
   Write("Scenes/Area.json", R"({"type": "Scene", "objects": [{"name": "AreaThing",
