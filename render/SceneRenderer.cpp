@@ -382,6 +382,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
           glActiveTexture(GL_TEXTURE3);
           glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
           p->Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+          p->Set("uShadowNormalOffset", shadowTexelMetres_);
           selection_.assign(1, -2);  // forces the first light upload
         }
       }
@@ -598,6 +599,7 @@ bool SceneRenderer::ShadowPass(const std::vector<Item>& casters, const LightData
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowMatrix = lightViewProj;
+  shadowTexelMetres_ = texel;
   return true;
 }
 

@@ -94,6 +94,7 @@ class SceneRenderer {
   float fogDensity_ = 0;
   bool shadowOn_ = false;
   Mat4 shadowMatrix_;
+  float shadowTexelMetres_ = 0;
   // The main camera's last view, for the flares.
   bool mainDrawn_ = false;
   Mat4 mainViewProj_;

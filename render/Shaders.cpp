@@ -10,19 +10,16 @@ in vec2 aUv1;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv0;
 out vec2 vUv1;
-out vec4 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv0 = aUv0;
   vUv1 = aUv1;
-  vShadow = uShadowMatrix * world;
   gl_Position = uViewProj * world;
 }
 )";
@@ -32,7 +29,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv0;
 in vec2 vUv1;
-in vec4 vShadow;
 out vec4 fragColor;
 
 uniform vec4 uColor;
@@ -64,6 +60,8 @@ uniform int uShadowLight;      // index of the light that casts the sun's shadow
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // metres: a texel's width in the sun's view
 
 vec3 Hemisphere(vec3 n) {
   float up = n.y;
@@ -72,9 +70,13 @@ vec3 Hemisphere(vec3 n) {
 }
 
 float SunShadow(vec3 n, vec3 l) {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  // Looked up a little off the surface, along its normal and more so where the sun grazes it,
+  // so a surface does not shadow itself in stripes.
+  float slope = 1.0 - max(dot(n, l), 0.0);
+  vec4 s = uShadowMatrix * vec4(vWorld + n * uShadowNormalOffset * (0.5 + 1.5 * slope), 1.0);
+  vec3 p = s.xyz / s.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
+  float bias = 0.0006;
   float lit = 0.0;
   for (int y = -1; y <= 1; y += 2)
     for (int x = -1; x <= 1; x += 2)
@@ -214,7 +216,7 @@ void main() {
   } else if (dir.y >= 0.0) {
     c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.45));
   } else {
-    c = mix(uSkyHorizon, uSkyGround, pow(min(-dir.y * 4.0, 1.0), 0.6));
+    c = mix(uSkyHorizon, uSkyGround, pow(min(-dir.y * 2.0, 1.0), 0.8));
   }
   float sun = max(dot(dir, uSunDir), 0.0);
   c += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.12);
