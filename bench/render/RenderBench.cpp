@@ -1,7 +1,8 @@
 // Whole frames on the GPU at 1280 x 720 under whatever OpenGL the machine has (Mesa's software
 // renderer in CI): a frame that only clears, the garage as the game shows it (one car and its
 // interface), and 2,000 lit boxes under the sun with its shadow. Each reports its time as a
-// multiple of the clear-only frame ("x_clear"), measured in the same run.
+// multiple of the clear-only frame ("x_clear"), measured in the same run. All three draw at the
+// quality level the game starts with (HIGH: full resolution, the sun's shadow, 4x multisampling).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "app/common/GameApp.h"
 #include "engine/app/Application.h"
+#include "engine/app/QualitySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -64,7 +66,7 @@ double TimeFrames(benchmark::State& state, Engine& engine, bool ratio = true) {
   double perFrame = frames ? total / static_cast<double>(frames) : 0;
   state.counters["ms"] = perFrame * 1000;
   if (ratio && g_clearSeconds > 0) state.counters["x_clear"] = perFrame / g_clearSeconds;
-  state.SetLabel(g.window->glRenderer());
+  state.SetLabel(QualitySettings::Of(engine).currentName() + " on " + g.window->glRenderer());
   return perFrame;
 }
 
