@@ -18,6 +18,9 @@ class FramePacer {
   double fps() const { return smoothMs_ > 0 ? 1000.0 / smoothMs_ : 0; }
   double lastMs() const { return lastMs_; }
   void SetVsync(bool on) { vsync_ = on; }
+  // Whether the cap is holding the pace: vsync is off, or it claimed to be on and frames came
+  // faster than any display refreshes (a virtual display, a driver ignoring the swap interval).
+  bool capping() const { return !vsync_ || vsyncIgnored_; }
   static constexpr float kMaxDelta = 0.1f;
 
  private:
@@ -26,6 +29,8 @@ class FramePacer {
   bool vsync_;
   double capHz_;
   double smoothMs_ = 0, lastMs_ = 0;
+  bool vsyncIgnored_ = false;
+  int frames_ = 0;
 };
 
 }  // namespace vx

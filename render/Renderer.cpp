@@ -44,6 +44,10 @@ RenderQuality Renderer::QualityOf(Engine& engine) {
   q.resolutionScale = l.resolutionScale;
   q.shadows = l.shadows && l.shadowDistance > 0;
   q.shadowDistance = l.shadowDistance;
+  // About four texels to a 10 cm stretch of ground: nearer shadows need a smaller map.
+  q.shadowMapSize = 512;
+  while (q.shadowMapSize < 2048 && static_cast<float>(q.shadowMapSize) < l.shadowDistance * 40)
+    q.shadowMapSize *= 2;
   q.drawDistance = l.drawDistance;
   return q;
 }

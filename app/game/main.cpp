@@ -123,6 +123,11 @@ int Windowed(vx::AppOptions options, const GameFlags& flags) {
     front->EndFrame(app.engine());
     if (limit > 0 && app.engine().time().realTimeSinceLaunch() >= limit) break;
   }
+  char line[128];
+  std::snprintf(line, sizeof line, "window: closed after %llu frames, %.1f ms a frame at the end",
+                static_cast<unsigned long long>(app.engine().time().frameCount()),
+                front->frameMs());
+  app.engine().log().Info(line);
   return 0;
 }
 
