@@ -1,9 +1,12 @@
 #include "core/GameTypes.h"
 
+#include "platform/vehicle/VehicleTypes.h"
+
 namespace vx {
 
 void RegisterGameTypes(Engine& engine) {
   // Platform stand-ins first: the game's types refer to theirs.
+  RegisterVehicleTypes(engine);
   RegisterCoreTypes(engine);
   RegisterGarageTypes(engine);
   RegisterCustomisationTypes(engine);

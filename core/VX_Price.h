@@ -1,25 +1,4 @@
 #pragma once
-// A currency amount: every price, reward and advert payout.
-#include <array>
-#include <string_view>
-
-#include "engine/content/FieldCodec.h"
-
-namespace vx {
-
-struct VX_Price {
-  enum class PriceType { Gold = 0, Diamond = 1 };
-  PriceType priceType = PriceType::Gold;
-  int amount = 0;  // 0 is free
-
-  static void Describe(Fields<VX_Price>& f) {
-    f.field("priceType", &VX_Price::priceType).field("amount", &VX_Price::amount);
-  }
-};
-
-template <>
-struct EnumNames<VX_Price::PriceType> {
-  static constexpr std::array<std::string_view, 2> names{"Gold", "Diamond"};
-};
-
-}  // namespace vx
+// A currency amount: every price, reward and advert payout. The vehicle package's wheel
+// catalogue prices its wheels with the same record, so it is defined there.
+#include "platform/vehicle/VX_Price.h"

@@ -7,7 +7,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -538,46 +541,128 @@ void PhysicsWorld::Deactivated(Collider& collider) {
   }
 }
 
+namespace {
+
+// Slab test against a box in its own frame. Exact, where Bullet's iterative ray cast loses
+// centimetres (and sometimes the hit) on the long boxes roads are made of. A ray starting
+// inside the box does not hit it, as with every other shape.
+bool RayBox(const btVector3& from, const btVector3& to, const btTransform& pose,
+            const btVector3& half, btScalar& fraction, btVector3& normal) {
+  const btTransform inverse = pose.inverse();
+  const btVector3 a = inverse * from, d = inverse * to - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+    btScalar s = -1;  // in through the face on the negative side
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  fraction = enter;
+  normal = pose.getBasis() * n;
+  return true;
+}
+
+struct RayQuery : btBroadphaseRayCallback {
+  btVector3 from, to;
+  const RaycastFilter* filter = nullptr;
+  btScalar best = 1;
+  btVector3 normal{0, 1, 0};
+  const btCollisionObject* object = nullptr;
+  int child = -1;
+
+  RayQuery(const btVector3& f, const btVector3& t) : from(f), to(t) {
+    btVector3 dir = (t - f).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(t - f);
+  }
+
+  void Shape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose,
+             int index) {
+    btScalar fraction = 1;
+    btVector3 n;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      auto* box = static_cast<const btBoxShape*>(shape);
+      if (!RayBox(from, to, pose, box->getHalfExtentsWithMargin(), fraction, n)) return;
+    } else {
+      btCollisionWorld::ClosestRayResultCallback one(from, to);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to),
+                                      const_cast<btCollisionObject*>(o), shape, pose, one);
+      if (!one.hasHit()) return;
+      fraction = one.m_closestHitFraction;
+      n = one.m_hitNormalWorld;
+    }
+    if (fraction >= best) return;
+    best = fraction;
+    normal = n;
+    object = o;
+    child = index;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* p = static_cast<const Participant*>(o->getUserPointer());
+    if (!p) return true;
+    if (p->trigger && !filter->hitTriggers) return true;
+    if (filter->ignoreBody && p->body == filter->ignoreBody) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        Shape(o, compound->getChildShape(i),
+              o->getWorldTransform() * compound->getChildTransform(i), i);
+    } else {
+      Shape(o, shape, o->getWorldTransform(), -1);
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            const RaycastFilter& filter) {
   impl_->Flush();
   Vec3 dir = direction.Normalized();
   if (dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
-  struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
-    const RaycastFilter* filter = nullptr;
-    int child = -1;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      auto* p = static_cast<const Participant*>(o->getUserPointer());
-      if (!p) return false;
-      if (p->trigger && !filter->hitTriggers) return false;
-      return !(filter->ignoreBody && p->body == filter->ignoreBody);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-      child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-  };
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  Callback cb(from, to);
-  cb.filter = &filter;
-  cb.m_collisionFilterGroup = kDynamic;
-  cb.m_collisionFilterMask = kDynamic | kStatic | kKinematic | (filter.hitTriggers ? kTrigger : 0);
-  impl_->world->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  auto* p = static_cast<Participant*>(cb.m_collisionObject->getUserPointer());
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-  hit.distance = cb.m_closestHitFraction * maxDistance;
-  hit.collider = p->ColliderAt(cb.child);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+  RayQuery q(from, to);
+  q.filter = &filter;
+  impl_->broadphase->rayTest(from, to, q);
+  if (!q.object) return false;
+  auto* p = static_cast<Participant*>(q.object->getUserPointer());
+  hit.distance = q.best * maxDistance;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(q.normal).Normalized();
+  hit.collider = p->ColliderAt(q.child);
   hit.body = p->isBody ? p->body : nullptr;
   hit.object = hit.collider ? &hit.collider->object() : &p->owner();
   return true;
 }
 
 void PhysicsWorld::BeginFrame(Engine& engine) {
+  if (!pointerHooked_) HookPointer();
   debt_ += engine.time().deltaTime();
   stepsThisFrame_ = 0;
   const float step = engine.time().fixedStep();
@@ -614,6 +699,25 @@ void PhysicsWorld::PhysicsStep(Engine& /*engine*/, float step) {
   std::vector<PairState> entered, exited, collided;
   w.contacts.EndStep(entered, exited, collided, [&w](std::uint32_t id) { return w.Resting(id); });
   w.Deliver(entered, exited, collided);
+}
+
+void PhysicsWorld::HookPointer() {
+  Input* input = engine_.system<Input>();
+  if (!input) return;
+  pointerHooked_ = true;
+  // A press the interface does not take lands on the collider under the finger, as the main
+  // camera sees it; triggers count, so a mission marker can be tapped.
+  input->SetPointerRaycast([this](Vec2 pixel) -> SceneObject* {
+    const Camera* camera = Camera::Main(engine_);
+    const Application* app = engine_.system<Application>();
+    if (!camera) return nullptr;
+    Vec2 screen = app ? app->screenSize() : Vec2{1280, 720};
+    Ray ray = camera->ScreenPointToRay(pixel, screen);
+    RaycastFilter filter;
+    filter.hitTriggers = true;
+    RaycastHit hit;
+    return Raycast(ray.origin, ray.direction, camera->farClip, hit, filter) ? hit.object : nullptr;
+  });
 }
 
 void PhysicsWorld::WriteInterpolatedPoses(float alpha) {

@@ -67,6 +67,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   void WriteInterpolatedPoses(float alpha);
+  void HookPointer();
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
@@ -75,6 +76,7 @@ class PhysicsWorld : public EngineSystem {
   // Mirrors the engine's step debt, to know the blend of the frame's shown poses.
   double debt_ = 0;
   int stepsThisFrame_ = 0;
+  bool pointerHooked_ = false;
 };
 
 // Adds the world to the engine and registers the physics component types.

@@ -13,6 +13,11 @@ using namespace physics;
 
 namespace {
 btRigidBody* Rigid(const Handle& h) { return h ? h.get()->rigid() : nullptr; }
+// A push wakes a sleeping body; one that is awake keeps counting towards its sleep, so steady
+// small pushes (a parked car's springs) do not keep it awake for ever.
+void Wake(btRigidBody* r) {
+  if (r->getActivationState() == ISLAND_SLEEPING) r->activate(true);
+}
 }  // namespace
 
 void RigidBody::OnActivated() {
@@ -129,7 +134,7 @@ float RigidBody::EffectiveMass(Vec3 worldPoint, Vec3 direction) const {
 void RigidBody::AddForce(Vec3 f, ForceMode mode) {
   btRigidBody* r = Rigid(handle_);
   if (!r || isKinematic) return;
-  r->activate(true);
+  Wake(r);
   switch (mode) {
     case ForceMode::Force:
       r->applyCentralForce(ToBt(f));
@@ -149,7 +154,7 @@ void RigidBody::AddForce(Vec3 f, ForceMode mode) {
 void RigidBody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
   btRigidBody* r = Rigid(handle_);
   if (!r || isKinematic) return;
-  r->activate(true);
+  Wake(r);
   btVector3 rel = ToBt(worldPoint) - r->getCenterOfMassPosition();
   switch (mode) {
     case ForceMode::Force:
@@ -170,7 +175,7 @@ void RigidBody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
 void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
   btRigidBody* r = Rigid(handle_);
   if (!r || isKinematic) return;
-  r->activate(true);
+  Wake(r);
   switch (mode) {
     case ForceMode::Force:
       r->applyTorque(ToBt(t));

@@ -51,3 +51,24 @@ TEST_F(PhysicsTest, MovedFixedColliderIsFoundWhereItNowIs) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST_F(PhysicsTest, RaycastsOnALongRoadSlabAreExact) {
+  // A 6 km slab, as a straight road is built: every wheel ray must find its top exactly.
+  auto& road = engine().CreateObject("Road");
+  road.transform().SetPosition({0, -0.5f, 2500});
+  road.transform().SetLocalScale({400, 1, 6000});
+  road.Add<BoxCollider>();
+  for (int i = 0; i < 200; ++i) {
+    RaycastHit hit;
+    Vec3 from{(i % 7) * 0.37f - 1, 0.3f + (i % 5) * 0.05f, (i % 11) * 97.1f - 300};
+    ASSERT_TRUE(world().Raycast(from, {0, -1, 0}, 1, hit)) << i;
+    EXPECT_NEAR(hit.distance, from.y, 1e-4f) << i;
+    EXPECT_NEAR(hit.normal.y, 1, 1e-5f) << i;
+  }
+}
+
+}  // namespace
+}  // namespace vx::test

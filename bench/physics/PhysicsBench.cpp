@@ -1,0 +1,85 @@
+// One fixed step of a driving world (a car on its four wheels amid 2,000 fixed boxes), and
+// refitting a car's four wheels.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/GameTypes.h"
+#include "customisation/VehicleCustomizer.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCatalog.h"
+
+namespace vx {
+namespace {
+
+struct World {
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("vx-bench-physics-" + std::to_string(::getpid()));
+  std::unique_ptr<Engine> engine;
+  VehicleController* car = nullptr;
+
+  World() {
+    engine = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, data, nullptr});
+    RegisterGameTypes(*engine);
+    engine->scenes().LoadNow("TestGround");
+    auto t = engine->resources().Load<Template>("VX_Assets/Cars/VX_Stinger");
+    car = engine->Copy(*t, {0, 0.2f, 0}, Quat())->Get<VehicleController>();
+    car->externalInput = true;
+    VehicleCustomizer::ChangeWheels(car, WheelCatalog::Instance(*engine)->wheels.at(0).wheel, 1);
+  }
+  ~World() {
+    engine.reset();
+    std::filesystem::remove_all(data);
+  }
+  // A city's worth of fixed boxes: kerbs, walls and buildings, some along the road.
+  void AddStatics(int n) {
+    for (int i = 0; i < n; ++i) {
+      auto& o = engine->CreateObject("Static");
+      float side = (i % 2 ? 1.0f : -1.0f) * (8 + static_cast<float>(i % 7) * 6);
+      o.transform().SetPosition({side, 1, static_cast<float>(i / 2) * 3.0f - 200});
+      o.Add<BoxCollider>().size = {2 + static_cast<float>(i % 3), 2, 2};
+    }
+  }
+};
+
+void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) {
+  World w;
+  w.AddStatics(2000);
+  w.engine->Run(1, 0.02f);
+  w.car->StartEngine();
+  w.car->throttleInput = 1;
+  w.car->steerInput = 0.05f;
+  PhysicsWorld& physics = *PhysicsWorld::Of(*w.engine);
+  const float step = w.engine->time().fixedStep();
+  for (auto _ : state) {
+    w.car->OnPhysicsStep();
+    physics.PhysicsStep(*w.engine, step);
+  }
+  state.counters["statics"] = static_cast<double>(physics.staticCount());
+  state.counters["speed_kmh"] = w.car->speed;
+}
+BENCHMARK(BM_PhysicsStepCarAnd2000Statics)->Unit(benchmark::kMicrosecond);
+
+void BM_ChangeWheelsFourWheelCar(benchmark::State& state) {
+  World w;
+  w.engine->Run(0.1f, 0.02f);
+  auto catalogue = WheelCatalog::Instance(*w.engine);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    VehicleCustomizer::ChangeWheels(w.car, catalogue->wheels[i++ % catalogue->wheels.size()].wheel,
+                                    1);
+    state.PauseTiming();
+    w.engine->Step(0.02f);  // the replaced wheels are destroyed at the end of the frame
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChangeWheelsFourWheelCar)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vx

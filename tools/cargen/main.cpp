@@ -1,0 +1,611 @@
+// Writes the car content: car templates, wheel templates, tyre templates for each rim size, the
+// rim-size list, the wheel catalogue, the vehicle settings, their meshes and materials, the LED
+// glow picture and the flat test ground scene. Everything is built from boxes, cylinders and
+// rings, so a car or wheel is one line in the tables below. The output is checked in; run
+// `vx_cargen <content dir>` only to make it again.
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr float kPi = 3.14159265f;
+
+// ------------------------------------------------------------------ the tables
+
+struct CarSpec {
+  const char* name;
+  std::array<float, 4> body, matte, glass;
+  bool interior, led, spoiler;
+  float maxSpeed, torque, brake;  // km/h, N m, N m
+  const char* drive;
+  float mass, length, width;
+  int placeholderWheel;  // 0 none, 1 a mesh on each wheel model, 2 a child object under it
+};
+
+// One line per car of the catalogue; the spec bars of the garage follow the top speed, the
+// torque and the brake torque.
+// clang-format off
+const CarSpec kCars[] = {
+  // name          body                       matte                      glass (tint, opacity)
+  //               interior led  spoiler  km/h  torque brake drive          mass  length width wheel
+  {"VX_Falcon",  {0.75f, 0.08f, 0.06f, 1},  {0.1f, 0.1f, 0.1f, 1},     {0.1f, 0.1f, 0.12f, 0.55f},
+                 true,  true,  false,     240,  2600,  4500, "RearWheels",  1350, 4.4f,  1.85f, 1},
+  {"VX_Kestrel", {0.95f, 0.95f, 0.92f, 1},  {0.15f, 0.15f, 0.15f, 1},  {0.1f, 0.1f, 0.1f, 0.5f},
+                 true,  false, false,     245,  2700,  4800, "FrontWheels", 1300, 4.3f,  1.82f, 0},
+  {"VX_Halcyon", {0.2f, 0.6f, 0.35f, 1},    {0.9f, 0.9f, 0.9f, 1},     {0.05f, 0.1f, 0.05f, 0.55f},
+                 false, true,  false,     255,  2800,  5200, "RearWheels",  1380, 4.45f, 1.86f, 2},
+  {"VX_Stinger", {0.1f, 0.3f, 0.8f, 1},     {0.85f, 0.85f, 0.85f, 1},  {0.05f, 0.05f, 0.05f, 0.6f},
+                 false, true,  true,      285,  3100,  6500, "RearWheels",  1400, 4.5f,  1.9f,  2},
+  {"VX_Cinder",  {0.45f, 0.45f, 0.47f, 1},  {0.9f, 0.3f, 0.05f, 1},    {0.1f, 0.1f, 0.1f, 0.6f},
+                 true,  true,  true,      265,  2900,  5600, "RearWheels",  1390, 4.5f,  1.88f, 0},
+  {"VX_Onyx",    {0.05f, 0.05f, 0.06f, 1},  {0.7f, 0.7f, 0.75f, 1},    {0.02f, 0.02f, 0.02f, 0.7f},
+                 true,  true,  false,     290,  3200,  6800, "AllWheels",   1450, 4.6f,  1.92f, 1},
+  {"VX_Ember",   {0.9f, 0.35f, 0.05f, 1},   {0.1f, 0.1f, 0.1f, 1},     {0.1f, 0.05f, 0.05f, 0.5f},
+                 false, true,  true,      295,  3300,  7000, "RearWheels",  1420, 4.5f,  1.9f,  0},
+  {"VX_Quasar",  {0.55f, 0.1f, 0.7f, 1},    {0.9f, 0.85f, 0.2f, 1},    {0.1f, 0.05f, 0.12f, 0.6f},
+                 true,  true,  true,      300,  3400,  7400, "AllWheels",   1460, 4.6f,  1.94f, 2},
+  {"VX_Nimbus",  {0.85f, 0.88f, 0.95f, 1},  {0.2f, 0.35f, 0.7f, 1},    {0.1f, 0.12f, 0.15f, 0.45f},
+                 true,  true,  false,     305,  3450,  7800, "RearWheels",  1440, 4.55f, 1.9f,  1},
+  {"VX_Vortex",  {0.95f, 0.8f, 0.05f, 1},   {0.05f, 0.05f, 0.05f, 1},  {0.05f, 0.05f, 0.05f, 0.65f},
+                 false, true,  true,      310,  3500,  8000, "AllWheels",   1480, 4.6f,  1.95f, 0},
+  {"VX_Titan",   {0.08f, 0.08f, 0.09f, 1},  {0.9f, 0.55f, 0.05f, 1},   {0.1f, 0.12f, 0.1f, 0.5f},
+                 true,  false, true,      320,  3600,  8500, "AllWheels",   1500, 4.6f,  1.95f, 0},
+  {"VX_Aether",  {0.7f, 0.75f, 0.78f, 1},   {0.1f, 0.6f, 0.9f, 1},     {0.05f, 0.1f, 0.15f, 0.6f},
+                 true,  true,  true,      340,  3700,  9500, "AllWheels",   1520, 4.7f,  1.98f, 1},
+};
+// clang-format on
+
+struct WheelSpec {
+  const char* name;
+  int spokes;
+  float spokeWidth;
+  std::array<float, 4> rim, caliper;
+  const char* currency;
+  int price;
+};
+
+// The first wheels of the catalogue, as designed; the rest follow from the tables in
+// MoreWheels, so the catalogue grows by a name.
+// clang-format off
+const WheelSpec kWheels[] = {
+  // name      spokes width   rim colour                 caliper colour          price
+  {"Classic",  5,  0.045f, {0.8f, 0.8f, 0.82f, 1},   {0.7f, 0.1f, 0.1f, 1},  "Gold",    0},
+  {"Split",    6,  0.025f, {0.2f, 0.2f, 0.22f, 1},   {0.9f, 0.8f, 0.1f, 1},  "Gold",    2000},
+  {"Turbine",  10, 0.02f,  {0.9f, 0.9f, 0.9f, 1},    {0.1f, 0.3f, 0.8f, 1},  "Gold",    3500},
+  {"Star",     7,  0.035f, {0.6f, 0.45f, 0.2f, 1},   {0.1f, 0.1f, 0.1f, 1},  "Gold",    5000},
+  {"Mesh",     12, 0.015f, {0.75f, 0.75f, 0.8f, 1},  {0.8f, 0.3f, 0.05f, 1}, "Diamond", 15},
+  {"Blade",    3,  0.07f,  {0.1f, 0.1f, 0.1f, 1},    {0.1f, 0.7f, 0.3f, 1},  "Diamond", 30},
+};
+const char* const kMoreWheelNames[] = {
+  "Vector", "Apex", "Cyclone", "Halo", "Ridge", "Comet", "Lattice", "Forge", "Pulse", "Orbit",
+  "Talon", "Nova", "Crown", "Sable", "Flux", "Quartz", "Raptor", "Zenith", "Helix", "Ignis",
+  "Vanta", "Aurora", "Tempest", "Solace"};
+const int kMoreSpokes[] = {4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 3, 20};
+const std::array<float, 4> kRimPalette[] = {
+  {0.85f, 0.85f, 0.87f, 1}, {0.15f, 0.15f, 0.16f, 1}, {0.65f, 0.5f, 0.25f, 1},
+  {0.35f, 0.37f, 0.4f, 1},  {0.9f, 0.9f, 0.9f, 1},    {0.55f, 0.1f, 0.1f, 1}};
+const std::array<float, 4> kCaliperPalette[] = {
+  {0.75f, 0.1f, 0.1f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.1f, 0.35f, 0.85f, 1},
+  {0.1f, 0.1f, 0.1f, 1},  {0.2f, 0.7f, 0.3f, 1},  {0.9f, 0.4f, 0.05f, 1}, {0.6f, 0.2f, 0.8f, 1}};
+// clang-format on
+
+std::vector<WheelSpec> AllWheels() {
+  std::vector<WheelSpec> all(std::begin(kWheels), std::end(kWheels));
+  int i = 0;
+  for (const char* name : kMoreWheelNames) {
+    WheelSpec w;
+    w.name = name;
+    w.spokes = kMoreSpokes[i % std::size(kMoreSpokes)];
+    w.spokeWidth = std::max(0.012f, 0.16f / static_cast<float>(w.spokes + 1));
+    w.rim = kRimPalette[i % std::size(kRimPalette)];
+    w.caliper = kCaliperPalette[(i * 3) % std::size(kCaliperPalette)];
+    // Every fourth a diamond wheel; the gold ones dearer down the list.
+    w.currency = i % 4 == 3 ? "Diamond" : "Gold";
+    w.price = i % 4 == 3 ? 10 + 5 * (i / 4) : 1500 + 750 * i;
+    all.push_back(w);
+    ++i;
+  }
+  return all;
+}
+
+struct RimSizeSpec {
+  int inches;
+  float scale;
+};
+const RimSizeSpec kRimSizes[] = {{17, 0.9f}, {18, 1.0f}, {19, 1.1f}, {20, 1.2f}};
+constexpr int kDefaultRimSize = 1;
+
+// Wheel geometry shared by every car: tyre outer radius and width, the rim's radius at scale 1.
+constexpr float kWheelRadius = 0.34f;
+constexpr float kTyreWidth = 0.24f;
+constexpr float kRimRadius = 0.23f;
+
+// ------------------------------------------------------------------ meshes
+
+struct V3 {
+  float x, y, z;
+};
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// About the x axis (the axle), by `a` radians.
+V3 TurnX(V3 v, float a) {
+  float c = std::cos(a), s = std::sin(a);
+  return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
+}
+
+struct MeshData {
+  std::vector<V3> pos, nor;
+  std::vector<std::array<float, 2>> uv;
+  std::vector<int> idx;
+
+  int Vertex(V3 p, V3 n, float u, float v) {
+    pos.push_back(p);
+    nor.push_back(n);
+    uv.push_back({u, v});
+    return static_cast<int>(pos.size()) - 1;
+  }
+  // A flat quad a b c d (in order round its edge) facing `n`.
+  void Quad(V3 a, V3 b, V3 c, V3 d, V3 n) {
+    int i0 = Vertex(a, n, 0, 0), i1 = Vertex(b, n, 1, 0), i2 = Vertex(c, n, 1, 1),
+        i3 = Vertex(d, n, 0, 1);
+    Tri(i0, i1, i2, n);
+    Tri(i0, i2, i3, n);
+  }
+  // Front faces: (b - a) x (c - a) along the outward normal.
+  void Tri(int a, int b, int c, V3 n) {
+    V3 f = Cross(pos[static_cast<size_t>(b)] - pos[static_cast<size_t>(a)],
+                 pos[static_cast<size_t>(c)] - pos[static_cast<size_t>(a)]);
+    if (Dot(f, n) < 0) std::swap(b, c);
+    idx.insert(idx.end(), {a, b, c});
+  }
+  // A box turned about the x axis by `turn` radians around its centre.
+  void Box(V3 c, V3 size, float turn = 0) {
+    V3 h = size * 0.5f;
+    auto P = [&](float x, float y, float z) {
+      return c + TurnX({x * h.x, y * h.y, z * h.z}, turn);
+    };
+    auto N = [&](V3 n) { return TurnX(n, turn); };
+    Quad(P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), P(1, -1, 1), N({1, 0, 0}));
+    Quad(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), N({-1, 0, 0}));
+    Quad(P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), N({0, 1, 0}));
+    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), N({0, -1, 0}));
+    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), N({0, 0, 1}));
+    Quad(P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1), N({0, 0, -1}));
+  }
+  // A tube along the x axis from radius `inner` to `outer` (inner 0: a solid disc).
+  void Ring(float x, float width, float inner, float outer, int segments) {
+    for (int s = 0; s < segments; ++s) {
+      float a0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      float a1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+      V3 r0{0, std::cos(a0), std::sin(a0)}, r1{0, std::cos(a1), std::sin(a1)};
+      V3 rm = (r0 + r1) * 0.5f;
+      float l = x - width / 2, r = x + width / 2;
+      auto At = [](float px, V3 dir, float rad) { return V3{px, dir.y * rad, dir.z * rad}; };
+      Quad(At(l, r0, outer), At(r, r0, outer), At(r, r1, outer), At(l, r1, outer), rm);
+      if (inner > 0)
+        Quad(At(l, r0, inner), At(l, r1, inner), At(r, r1, inner), At(r, r0, inner), rm * -1);
+      Quad(At(r, r0, inner), At(r, r0, outer), At(r, r1, outer), At(r, r1, inner), {1, 0, 0});
+      Quad(At(l, r0, inner), At(l, r1, inner), At(l, r1, outer), At(l, r0, outer), {-1, 0, 0});
+    }
+  }
+
+  Json ToJson() const {
+    auto R = [](float v) { return std::round(v * 10000.0) / 10000.0; };
+    Json p = Json::array(), n = Json::array(), t = Json::array(), i = Json::array();
+    for (auto& v : pos) p.insert(p.end(), {R(v.x), R(v.y), R(v.z)});
+    for (auto& v : nor) n.insert(n.end(), {R(v.x), R(v.y), R(v.z)});
+    for (auto& v : uv) t.insert(t.end(), {R(v[0]), R(v[1])});
+    for (int k : idx) i.push_back(k);
+    return {{"type", "Mesh"}, {"positions", p}, {"normals", n}, {"uv0", t}, {"indices", i}};
+  }
+};
+
+// ------------------------------------------------------------------ writing
+
+fs::path gRoot;  // the content folder being written
+int gFiles = 0;
+
+void Write(const std::string& rel, const Json& j) {
+  fs::path p = gRoot / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p);
+  // Meshes are long lists of numbers: one line each. Everything else is meant to be read.
+  const bool mesh = j.contains("positions");
+  out << (mesh ? j.dump() : j.dump(1)) << "\n";
+  ++gFiles;
+}
+
+Json Color(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
+Json V(float x, float y, float z) { return {x, y, z}; }
+
+Json Material(const std::string& shader, const std::array<float, 4>& color,
+              Json extra = Json::object()) {
+  Json m = {{"type", "Material"}, {"shader", shader}, {"color", Color(color)}};
+  for (auto& [k, v] : extra.items()) m[k] = v;
+  return m;
+}
+
+Json Object(const std::string& name, Json components = Json::array(),
+            Json children = Json::array()) {
+  Json o = {{"name", name}};
+  if (!components.empty()) o["components"] = std::move(components);
+  if (!children.empty()) o["children"] = std::move(children);
+  return o;
+}
+
+Json Renderer(const std::string& mesh, const std::string& material, bool shadows = true) {
+  Json r = {{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", material}};
+  if (!shadows) r["castShadows"] = false;
+  return r;
+}
+
+void WriteGlow() {
+  // A soft disc for the LED underglow, white in the middle and clear at the edge; the
+  // projector's material colour tints it.
+  constexpr int n = 64;
+  std::vector<unsigned char> px(n * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      float d = std::sqrt(u * u + v * v);
+      float a = d >= 1 ? 0 : (1 - d) * (1 - d);
+      unsigned char* p = &px[static_cast<size_t>((y * n + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<unsigned char>(std::lround(a * 255));
+    }
+  fs::path file = gRoot / "Resources/VX_Assets/Cars/Textures/Glow.png";
+  fs::create_directories(file.parent_path());
+  if (!stbi_write_png(file.string().c_str(), n, n, 4, px.data(), n * 4))
+    std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+  ++gFiles;
+}
+
+// ------------------------------------------------------------------ wheels and tyres
+
+const std::string kRes = "Resources/";
+const std::string kAssets = "VX_Assets/";
+
+std::string TireTemplate(int inches) { return kAssets + "Tires/Tire_" + std::to_string(inches); }
+
+void WriteTires() {
+  Write(kRes + kAssets + "Tires/Materials/Rubber.json",
+        Material("Lit", {0.06f, 0.06f, 0.065f, 1}, {{"floats", {{"_Glossiness", 0.1}}}}));
+  for (const RimSizeSpec& s : kRimSizes) {
+    MeshData m;
+    float inner = kRimRadius * s.scale - 0.004f;
+    m.Ring(0, kTyreWidth, inner, kWheelRadius, 32);
+    std::string mesh = kAssets + "Tires/Meshes/Tire_" + std::to_string(s.inches);
+    Write(kRes + mesh + ".json", m.ToJson());
+    Json root = Object("Tire_" + std::to_string(s.inches),
+                       {Renderer(mesh, kAssets + "Tires/Materials/Rubber")});
+    Write(kRes + TireTemplate(s.inches) + ".json", {{"type", "Template"}, {"root", root}});
+  }
+  Json list = Json::array();
+  for (const RimSizeSpec& s : kRimSizes)
+    list.push_back({{"scale", s.scale}, {"tire", TireTemplate(s.inches)}});
+  Write(kRes + kAssets + "VX_RimSizes.json", {{"type", "VX_RimSize"}, {"sizeList", list}});
+}
+
+void WriteWheels() {
+  // Shared by every wheel: the brake rotor and the caliper's shape.
+  MeshData rotor;
+  rotor.Ring(0, 0.03f, 0.06f, 0.17f, 24);
+  Write(kRes + kAssets + "Wheels/Meshes/Rotor.json", rotor.ToJson());
+  MeshData caliper;
+  caliper.Box({0, 0, 0}, {0.07f, 0.12f, 0.06f});
+  Write(kRes + kAssets + "Wheels/Meshes/Caliper.json", caliper.ToJson());
+  Write(kRes + kAssets + "Wheels/Materials/Rotor.json",
+        Material("Lit", {0.45f, 0.45f, 0.47f, 1}, {{"floats", {{"_Metallic", 0.8}}}}));
+
+  Json catalogue = Json::array();
+  for (const WheelSpec& w : AllWheels()) {
+    const std::string name = std::string("Wheel_") + w.name;
+    // The rim faces outwards along -x (a left wheel as modelled; right wheel models are turned
+    // round on the car): barrel, hub and spokes, radius kRimRadius at scale 1.
+    MeshData rim;
+    rim.Ring(0, kTyreWidth - 0.02f, kRimRadius - 0.02f, kRimRadius, 32);
+    rim.Ring(-0.05f, 0.1f, 0, 0.055f, 16);
+    for (int s = 0; s < w.spokes; ++s) {
+      float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(w.spokes);
+      float len = kRimRadius - 0.07f;
+      rim.Box(TurnX({-0.07f, 0.045f + len / 2, 0}, a), {0.03f, len, w.spokeWidth}, a);
+    }
+    // Named by its shape, so wheels that differ only in colour share one mesh.
+    const std::string rimMesh = kAssets + "Wheels/Meshes/Rim_" + std::to_string(w.spokes) + "_" +
+                                std::to_string(std::lround(w.spokeWidth * 1000));
+    Write(kRes + rimMesh + ".json", rim.ToJson());
+    const std::string mats = kAssets + "Wheels/Materials/" + name;
+    Write(kRes + mats + "_Rim.json", Material("Lit", w.rim, {{"floats", {{"_Metallic", 0.9}}}}));
+    Write(kRes + mats + "_Caliper.json", Material("Lit", w.caliper));
+
+    Json rimObj = Object("Rim", {Renderer(rimMesh, mats + "_Rim")});
+    rimObj["id"] = "rim";
+    Json caliperObj =
+        Object("Caliper", {Renderer(kAssets + "Wheels/Meshes/Caliper", mats + "_Caliper")});
+    caliperObj["id"] = "caliper";
+    // Clamping the rotor behind the axle, at 45 degrees up from the back.
+    caliperObj["position"] = V(0.05f, 0.115f, -0.115f);
+    caliperObj["rotation"] = V(-45, 0, 0);
+    Json rotorObj = Object(
+        "Rotor", {Renderer(kAssets + "Wheels/Meshes/Rotor", kAssets + "Wheels/Materials/Rotor")});
+    rotorObj["position"] = V(0.05f, 0, 0);
+    Json disk = Object("Disk", Json::array(), {rotorObj, caliperObj});
+    disk["id"] = "disk";
+    Json tire = {{"id", "tire"},
+                 {"name", "Tire"},
+                 {"template", TireTemplate(kRimSizes[kDefaultRimSize].inches)}};
+    Json root = Object(name,
+                       {{{"type", "VX_Wheel"},
+                         {"rim", "rim"},
+                         {"caliper", "caliper"},
+                         {"tire", "tire"},
+                         {"disk", "disk"}}},
+                       {rimObj, disk, tire});
+    const std::string path = kAssets + "Wheels/" + name;
+    Write(kRes + path + ".json", {{"type", "Template"}, {"root", root}});
+    catalogue.push_back(
+        {{"wheel", path}, {"price", {{"priceType", w.currency}, {"amount", w.price}}}});
+  }
+  Write(kRes + "WheelCatalog.json", {{"type", "WheelCatalog"}, {"wheels", catalogue}});
+}
+
+// ------------------------------------------------------------------ cars
+
+void WriteShared() {
+  Write(kRes + kAssets + "Meshes/Box.json", {{"type", "Mesh"}, {"shape", "box"}});
+  Write(kRes + kAssets + "Meshes/Plane.json",
+        {{"type", "Mesh"}, {"shape", "plane"}, {"width", 1}, {"depth", 1}});
+  const std::string m = kRes + kAssets + "Cars/Materials/";
+  Write(m + "Headlight.json", Material("Unlit", {1, 0.97f, 0.85f, 1}));
+  Write(m + "BrakeLight.json",
+        Material("Unlit", {1, 0.05f, 0.03f, 1}, {{"colors", {{"_EmissionColor", {1, 0, 0, 1}}}}}));
+  Write(m + "Shadow.json", Material("UnlitTransparent", {0, 0, 0, 0.55f}));
+  Write(m + "Tyre.json", Material("Lit", {0.06f, 0.06f, 0.065f, 1}));
+  WriteGlow();
+}
+
+void WriteCar(const CarSpec& c) {
+  const std::string name = c.name;
+  const float L = c.length, W = c.width;
+  const std::string meshes = kAssets + "Cars/Meshes/" + name;
+  const std::string mats = kAssets + "Cars/Materials/" + name;
+
+  MeshData body;  // lower body, bonnet and boot deck
+  body.Box({0, 0.6f, 0}, {W, 0.42f, L});
+  body.Box({0, 0.86f, L * 0.33f}, {W - 0.12f, 0.1f, L * 0.3f});
+  body.Box({0, 0.87f, -L * 0.36f}, {W - 0.12f, 0.12f, L * 0.22f});
+  Write(kRes + meshes + "_Body.json", body.ToJson());
+  MeshData glass;  // the cabin
+  glass.Box({0, 1.07f, -0.12f}, {W - 0.3f, 0.44f, L * 0.42f});
+  Write(kRes + meshes + "_Glass.json", glass.ToJson());
+  MeshData matte;  // bumpers, sills, mirrors and the wing
+  matte.Box({0, 0.45f, L / 2 + 0.04f}, {W + 0.02f, 0.18f, 0.12f});
+  matte.Box({0, 0.45f, -L / 2 - 0.04f}, {W + 0.02f, 0.18f, 0.12f});
+  for (float s : {-1.0f, 1.0f}) {
+    matte.Box({s * (W / 2 + 0.02f), 0.42f, 0}, {0.05f, 0.1f, L * 0.5f});
+    matte.Box({s * (W / 2 - 0.05f), 1.0f, L * 0.12f}, {0.22f, 0.1f, 0.12f});
+  }
+  if (c.spoiler) {
+    matte.Box({0, 1.22f, -L / 2 + 0.2f}, {W - 0.2f, 0.05f, 0.32f});
+    for (float s : {-1.0f, 1.0f})
+      matte.Box({s * (W / 2 - 0.35f), 1.06f, -L / 2 + 0.22f}, {0.05f, 0.28f, 0.12f});
+  }
+  Write(kRes + meshes + "_Matte.json", matte.ToJson());
+  MeshData lights;
+  for (float s : {-1.0f, 1.0f})
+    lights.Box({s * (W / 2 - 0.3f), 0.7f, L / 2 + 0.005f}, {0.4f, 0.1f, 0.02f});
+  Write(kRes + meshes + "_Headlights.json", lights.ToJson());
+
+  Write(kRes + mats + "_Body.json",
+        Material("Lit", c.body, {{"floats", {{"_Glossiness", 0.8}, {"_UVSec", 0}}}}));
+  Write(kRes + mats + "_Glass.json", Material("LitTransparent", c.glass));
+  Write(kRes + mats + "_Matte.json",
+        Material("Lit", c.matte, {{"floats", {{"_Glossiness", 0.2}}}}));
+  if (c.interior) Write(kRes + mats + "_Interior.json", Material("Unlit", {1, 1, 1, 1}));
+  if (c.led)
+    Write(kRes + mats + "_LED.json",
+          Material("Projector", {0, 0.6f, 1, 1},
+                   {{"textures", {{"_MainTex", {{"texture", kAssets + "Cars/Textures/Glow"}}}}}}));
+
+  const std::string box = kAssets + "Meshes/Box";
+  Json children = Json::array();
+  auto part = [&](const std::string& n, const std::string& id, const std::string& mesh,
+                  const std::string& mat) {
+    Json o = Object(n, {Renderer(mesh, mat)});
+    o["id"] = id;
+    return o;
+  };
+  children.push_back(part("Body", "body", meshes + "_Body", mats + "_Body"));
+  children.push_back(part("Glass", "glass", meshes + "_Glass", mats + "_Glass"));
+  children.push_back(part("Matte", "matte", meshes + "_Matte", mats + "_Matte"));
+  children.push_back(Object("Headlights", {Renderer(meshes + "_Headlights",
+                                                    kAssets + "Cars/Materials/Headlight", false)}));
+  if (c.interior) {
+    Json in = part("Interior", "interior", box, mats + "_Interior");
+    in["position"] = V(0, 1.27f, -0.12f);
+    in["scale"] = V(W - 0.5f, 0.02f, L * 0.3f);
+    children.push_back(in);
+  }
+  // The cabin's collider; tagged like the car, as a contact names the collider's object.
+  Json cabin = Object("Cabin", {{{"type", "BoxCollider"},
+                                 {"center", V(0, 1.07f, -0.12f)},
+                                 {"size", V(W - 0.3f, 0.44f, L * 0.42f)}}});
+  cabin["tag"] = "Player";
+  children.push_back(cabin);
+  Json brakes = Object("BrakeLights");
+  brakes["id"] = "brakes";
+  brakes["shown"] = false;
+  for (float s : {-1.0f, 1.0f}) {
+    Json l = Object(s < 0 ? "BrakeLightLeft" : "BrakeLightRight",
+                    {Renderer(box, kAssets + "Cars/Materials/BrakeLight", false)});
+    l["position"] = V(s * (W / 2 - 0.25f), 0.78f, -L / 2 - 0.005f);
+    l["scale"] = V(0.35f, 0.08f, 0.02f);
+    brakes["children"].push_back(l);
+  }
+  children.push_back(brakes);
+  Json shadow = Object(
+      "Shadow", {Renderer(kAssets + "Meshes/Plane", kAssets + "Cars/Materials/Shadow", false)});
+  shadow["id"] = "shadow";
+  shadow["position"] = V(0, 0.02f, 0);
+  shadow["scale"] = V(W + 0.3f, 1, L + 0.3f);
+  children.push_back(shadow);
+  if (c.led) {
+    // Facing down (its forward axis) from under the floor.
+    Json led = Object("LED", {{{"type", "Projector"},
+                               {"material", mats + "_LED"},
+                               {"orthographic", true},
+                               {"orthographicSize", L / 2 + 0.4f},
+                               {"aspectRatio", (W + 0.8f) / (L + 0.8f)},
+                               {"nearClip", 0.05f},
+                               {"farClip", 1.0f}}});
+    led["id"] = "led";
+    led["position"] = V(0, 0.32f, 0);
+    led["rotation"] = V(90, 0, 0);
+    children.push_back(led);
+  }
+
+  // Wheels: colliders hang from mounts; the models are where the wheels are drawn.
+  const float track = W / 2 - 0.12f, front = L * 0.31f, rear = -L * 0.3f;
+  const float rest = c.mass * 9.81f / 4 / 35000;  // spring compression at rest
+  const float mountY = kWheelRadius + 0.2f - rest;
+  struct Corner {
+    const char* key;
+    float x, z;
+  };
+  const Corner corners[] = {
+      {"FL", -track, front}, {"FR", track, front}, {"RL", -track, rear}, {"RR", track, rear}};
+  Json colliders = Object("WheelColliders"), models = Object("Wheels");
+  for (const Corner& k : corners) {
+    Json wc = Object(std::string("Collider") + k.key,
+                     {{{"type", "WheelCollider"},
+                       {"radius", kWheelRadius},
+                       {"suspensionDistance", 0.2f},
+                       {"suspensionSpring", {{"spring", 35000}, {"damper", 4500}}},
+                       // The rear holds a little better than the front: the car understeers
+                       // gently at the limit instead of spinning.
+                       {"sidewaysGrip", k.z > 0 ? 1.05f : 1.15f},
+                       {"wheelModel", std::string("w") + k.key}}});
+    wc["id"] = std::string("c") + k.key;
+    wc["position"] = V(k.x, mountY, k.z);
+    colliders["children"].push_back(wc);
+    Json comps = Json::array();
+    if (c.placeholderWheel == 1) comps.push_back(Renderer(box, kAssets + "Cars/Materials/Tyre"));
+    Json m = Object(std::string("Wheel") + k.key, comps);
+    m["id"] = std::string("w") + k.key;
+    m["position"] = V(k.x, kWheelRadius, k.z);
+    if (k.x > 0) m["rotation"] = V(0, 180, 0);  // right wheels face out the other way
+    if (c.placeholderWheel == 1) m["scale"] = V(kTyreWidth, kWheelRadius * 2, kWheelRadius * 2);
+    if (c.placeholderWheel == 2) {
+      Json stand = Object("Placeholder", {Renderer(box, kAssets + "Cars/Materials/Tyre")});
+      stand["scale"] = V(kTyreWidth, kWheelRadius * 2, kWheelRadius * 2);
+      m["children"].push_back(stand);
+    }
+    models["children"].push_back(m);
+  }
+  children.push_back(colliders);
+  children.push_back(models);
+
+  Json controller = {{"type", "VehicleController"},
+                     {"wheelColliders", {"cFL", "cFR", "cRL", "cRR"}},
+                     {"frontLeftWheelTransform", "wFL"},
+                     {"frontRightWheelTransform", "wFR"},
+                     {"rearLeftWheelTransform", "wRL"},
+                     {"rearRightWheelTransform", "wRR"},
+                     {"maximumSpeed", c.maxSpeed},
+                     {"engineTorque", c.torque},
+                     {"brakeTorque", c.brake},
+                     {"handbrakeTorque", c.brake * 0.6f},
+                     {"driveType", c.drive}};
+  Json carMod = {{"type", "VX_CarMod"},
+                 {"carBody", "body"},
+                 {"carGlass", "glass"},
+                 {"carMatte", "matte"},
+                 {"carInterior", c.interior ? Json("interior") : Json()},
+                 {"brakeLightGroup", "brakes"},
+                 {"shadow", "shadow"},
+                 {"LED", c.led ? Json("led") : Json()}};
+  Json root =
+      Object(name,
+             {{{"type", "RigidBody"},
+               {"mass", c.mass},
+               {"centerOfMass", V(0, 0.45f, 0.05f)},
+               {"angularDrag", 0.1f},
+               {"interpolate", true},
+               {"continuousCollision", true}},
+              {{"type", "BoxCollider"}, {"center", V(0, 0.62f, 0)}, {"size", V(W, 0.5f, L)}},
+              controller,
+              carMod},
+             children);
+  root["tag"] = "Player";
+  Write(kRes + kAssets + "Cars/" + name + ".json", {{"type", "Template"}, {"root", root}});
+}
+
+// ------------------------------------------------------------------ test ground
+
+void WriteTestGround() {
+  Write(kRes + kAssets + "Ground/Materials/Asphalt.json",
+        Material("Lit", {0.22f, 0.22f, 0.24f, 1}));
+  Write(kRes + kAssets + "Ground/Materials/Line.json", Material("Unlit", {0.9f, 0.9f, 0.9f, 1}));
+  Json objects = Json::array();
+  // A flat slab 400 m wide and 6 km long, its top at y = 0, the straight running along +z.
+  Json ground =
+      Object("Ground", {{{"type", "BoxCollider"}},
+                        Renderer(kAssets + "Meshes/Box", kAssets + "Ground/Materials/Asphalt")});
+  ground["position"] = V(0, -0.5f, 2500);
+  ground["scale"] = V(400, 1, 6000);
+  objects.push_back(ground);
+  Json line = Object(
+      "CentreLine", {Renderer(kAssets + "Meshes/Plane", kAssets + "Ground/Materials/Line", false)});
+  line["position"] = V(0, 0.005f, 2500);
+  line["scale"] = V(0.2f, 1, 6000);
+  objects.push_back(line);
+  Json sun = Object(
+      "Sun", {{{"type", "Light"}, {"kind", "directional"}, {"intensity", 1.1}, {"shadows", true}}});
+  sun["rotation"] = V(50, -30, 0);
+  objects.push_back(sun);
+  Json spawn = Object("SpawnPoint");
+  objects.push_back(spawn);
+  Json cam = Object("MainCamera", {{{"type", "Camera"}, {"main", true}, {"farClip", 1500}}});
+  Json pivot = Object("Pivot", Json::array(), {cam});
+  pivot["id"] = "pivot";
+  Json rig = Object("CarCamera", {{{"type", "VehicleCamera"}, {"pivot", "pivot"}}}, {pivot});
+  objects.push_back(rig);
+  Write("Scenes/TestGround.json", {{"type", "Scene"}, {"objects", objects}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vx_cargen <content dir>\n");
+    return 2;
+  }
+  gRoot = argv[1];
+  WriteShared();
+  WriteTires();
+  WriteWheels();
+  for (const CarSpec& c : kCars) WriteCar(c);
+  WriteTestGround();
+  Write(kRes + "VehicleSettings.json", {{"type", "VehicleSettings"},
+                                        {"controllerType", "Mobile"},
+                                        {"tiltSteering", false},
+                                        {"steeringWheel", false}});
+  std::printf("wrote %d files under %s\n", gFiles, gRoot.string().c_str());
+  return 0;
+}
