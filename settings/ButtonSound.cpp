@@ -7,6 +7,20 @@
 #include "engine/ui/Button.h"
 
 namespace vx {
+namespace {
+
+// Sits on a button's own player and tells the button when the player goes first (a scene
+// being unloaded destroys its roots in any order), so the button never reaches for it again.
+struct OwnPlayerLink : Component {
+  ButtonSound* owner = nullptr;
+  void OnDestroyed() override {
+    if (!owner) return;
+    owner->ownPlayer = nullptr;
+    owner->player = nullptr;
+  }
+};
+
+}  // namespace
 
 void ButtonSound::OnFirstFrame() {
   const std::string shared = kSharedPlayerPrefix + std::to_string(soundIndex);
@@ -27,6 +41,7 @@ void ButtonSound::OnFirstFrame() {
     source->playOnCreation = false;
     player = static_cast<AudioSource*>(
         &ownPlayer->Add(std::move(source), Component::CallsOf<AudioSource>()));
+    ownPlayer->Add<OwnPlayerLink>().owner = this;
   }
   if (auto* button = Get<Button>())
     button->AddListener([this] { PlaySound(); });
@@ -36,7 +51,10 @@ void ButtonSound::OnFirstFrame() {
 }
 
 void ButtonSound::OnDestroyed() {
-  if (ownPlayer) engine().Destroy(ownPlayer);
+  if (ownPlayer) {
+    ownPlayer->Get<OwnPlayerLink>()->owner = nullptr;
+    engine().Destroy(ownPlayer);
+  }
   ownPlayer = nullptr;
   player = nullptr;
 }

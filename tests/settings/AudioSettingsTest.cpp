@@ -64,6 +64,10 @@ TEST_F(ClickTest, AButtonWithoutASharedPlayerPlaysItsOwnClick) {
   s.PlaySound();
   Frames();
   EXPECT_TRUE(s.player->IsPlaying());
+
+  engine_->Destroy(&s.object());  // the own player goes with its button
+  Frames();
+  EXPECT_EQ(engine_->Find("lonely click"), nullptr);
 }
 
 TEST_F(ClickTest, ClicksFollowTheSoundSettingAlsoWhilePaused) {
