@@ -67,6 +67,7 @@ class Input : public EngineSystem {
   void SetGamepadButton(std::string_view name, bool down);
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   void SetPointerRaycast(PointerRaycast hook) { raycast_ = std::move(hook); }
+  bool HasPointerRaycast() const { return static_cast<bool>(raycast_); }
 
   // --- this frame ---
   const std::vector<Touch>& touches() const { return touches_; }

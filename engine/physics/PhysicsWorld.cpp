@@ -705,6 +705,7 @@ void PhysicsWorld::HookPointer() {
   Input* input = engine_.system<Input>();
   if (!input) return;
   pointerHooked_ = true;
+  if (input->HasPointerRaycast()) return;  // a hook of the run's own (a tool, a test) stays
   // A press the interface does not take lands on the collider under the finger, as the main
   // camera sees it; triggers count, so a mission marker can be tapped.
   input->SetPointerRaycast([this](Vec2 pixel) -> SceneObject* {
