@@ -54,12 +54,18 @@ void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) {
   w.engine->Run(1, 0.02f);
   w.car->StartEngine();
   w.car->throttleInput = 1;
-  w.car->steerInput = 0.05f;
   PhysicsWorld& physics = *PhysicsWorld::Of(*w.engine);
   const float step = w.engine->time().fixedStep();
+  int steps = 0;
   for (auto _ : state) {
     w.car->OnPhysicsStep();
     physics.PhysicsStep(*w.engine, step);
+    // Back to the start before it leaves the boxes behind, so every step drives among them.
+    if (++steps % 1500 == 0) {
+      state.PauseTiming();
+      w.car->ResetCarToTransform(w.engine->Find("SpawnPoint")->transform());
+      state.ResumeTiming();
+    }
   }
   state.counters["statics"] = static_cast<double>(physics.staticCount());
   state.counters["speed_kmh"] = w.car->speed;

@@ -33,14 +33,6 @@ float DriveCurve(float fractionOfTop) {
   return 1.0f - 0.55f * x * x;
 }
 
-struct WheelWork {
-  WheelCollider* w;
-  Vec3 mount, point, normal;
-  float hitDistance;
-  float load;
-  bool front, driven;
-};
-
 }  // namespace
 
 // ------------------------------------------------------------------ setup
@@ -142,12 +134,16 @@ void VehicleController::ResetCarToTransform(const Transform& point) {
   }
 }
 
-void VehicleController::ResetCarToObject(SceneObject* point) {
+void VehicleController::ResetCarToTransform(const Transform* point) {
   if (!point) {
     log().Error("ResetCarToTransform: no point to put the car at");
     return;
   }
-  ResetCarToTransform(point->transform());
+  ResetCarToTransform(*point);
+}
+
+void VehicleController::ResetCarToObject(SceneObject* point) {
+  ResetCarToTransform(point ? &point->transform() : nullptr);
 }
 
 void VehicleController::ResetCarBasic() {
@@ -214,7 +210,8 @@ void VehicleController::UpdateMounts() {
 void VehicleController::Substep(PhysicsWorld& world, float h) {
   RigidBody* rb = body();
   if (!rb || !rb->inWorld() || rb->isKinematic) return;
-  speed = rb->velocity().Length() * kKmh;
+  const Vec3 v = rb->velocity();
+  speed = v.Length() * kKmh;
   if (rb->IsSleeping()) {
     if (!WantsToMove()) return;
     rb->WakeUp();
@@ -227,9 +224,7 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   const Vec3 fwd = rot * Vec3::Forward();
   const Vec3 right = rot * Vec3::Right();
   const Vec3 com = rb->worldCenterOfMass();
-  const Vec3 v = rb->velocity();
   forwardSpeed = Vec3::Dot(v, fwd);
-  speed = v.Length() * kKmh;
 
   // Steering eases towards the input, less of it the faster the car goes.
   const float steerTarget = std::clamp(steerInput, -1.0f, 1.0f) * SteerLimit();
@@ -245,8 +240,8 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   if (reversing_ && (brake == 0 || throttle > 0 || !engineRunning)) reversing_ = false;
 
   // Ground contacts first: the loads decide the grip.
-  std::vector<WheelWork> work;
-  work.reserve(wheelColliders.size());
+  std::vector<WheelWork>& work = work_;
+  work.clear();
   RaycastFilter filter;
   filter.ignoreBody = rb;
   int drivenOnGround = 0, driven = 0;

@@ -86,6 +86,7 @@ class VehicleController : public Component, public PhysicsAction {
   void SetCarCamera(VehicleCamera* camera);
   // Upright one unit above the point, facing its heading, at rest.
   void ResetCarToTransform(const Transform& point);
+  void ResetCarToTransform(const Transform* point);  // null: refused with an error line
   void ResetCarToObject(SceneObject* point);
   // Three units up, upright on its heading, at rest.
   void ResetCarBasic();
@@ -155,6 +156,15 @@ class VehicleController : public Component, public PhysicsAction {
     BodyRef& operator=(const BodyRef&) { return *this; }
   };
   mutable BodyRef body_;
+  // One sub-step's view of each wheel, kept to save an allocation per sub-step.
+  struct WheelWork {
+    WheelCollider* w;
+    Vec3 mount, point, normal;
+    float hitDistance;
+    float load;
+    bool front, driven;
+  };
+  std::vector<WheelWork> work_;
   bool reversing_ = false;
   float steerAngle_ = 0;
   bool flip_ = false;

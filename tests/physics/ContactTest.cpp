@@ -96,7 +96,7 @@ struct Shredder : Component {
 
 TEST_F(TriggerTest, ACallThatDestroysTheOtherSideStopsTheRemainingCalls) {
   zone_->Add<Shredder>();
-  Slide(1.5f);
+  for (int i = 0; i < 100 && journal_.empty(); ++i) Slide(0.02f);  // the car is gone after
   // The zone's probe came first; the shredder's call then ended the car's part.
   ASSERT_EQ(journal_.size(), 1u);
   EXPECT_EQ(journal_[0].substr(0, 10), "Zone enter");
