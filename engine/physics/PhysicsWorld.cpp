@@ -107,14 +107,14 @@ RigidBody* PhysicsWorld::Impl::OwnerBody(const Collider& c) {
   return nullptr;
 }
 
-void PhysicsWorld::Impl::Gather(SceneObject& o, const RigidBody& rb, std::vector<Collider*>& out) {
+void PhysicsWorld::Impl::Gather(SceneObject& o, std::vector<Collider*>& out) {
   for (auto* c : o.GetAll<Collider>())
     if (c->IsActive() && !c->isTrigger) out.push_back(c);
   for (auto& child : o.children()) {
     if (!child->IsShown()) continue;
     bool ownBody = false;
     for (auto* other : child->GetAll<RigidBody>()) ownBody = ownBody || other->IsActive();
-    if (!ownBody) Gather(*child, rb, out);
+    if (!ownBody) Gather(*child, out);
   }
 }
 
@@ -163,7 +163,7 @@ void PhysicsWorld::Impl::ApplyMass(Participant& p) {
 
 void PhysicsWorld::Impl::CreateBody(RigidBody& rb) {
   std::vector<Collider*> found;
-  Gather(rb.object(), rb, found);
+  Gather(rb.object(), found);
   for (Collider* c : found)
     if (c->physicsHandle()) {  // it stood on its own until its body came
       Participant* alone = c->physicsHandle().get();

@@ -41,7 +41,7 @@ struct PhysicsWorld::Impl {
   void ApplyContinuous(physics::Participant& p);
   BodyShape BuildBodyShape(const RigidBody& rb, const std::vector<Collider*>& colliders, Vec3 com);
   static RigidBody* OwnerBody(const Collider& c);
-  static void Gather(SceneObject& o, const RigidBody& rb, std::vector<Collider*>& out);
+  static void Gather(SceneObject& o, std::vector<Collider*>& out);
   void SyncIn();
   void MoveKinematic(float fraction);
   void SyncOut();

@@ -131,64 +131,64 @@ float RigidBody::EffectiveMass(Vec3 worldPoint, Vec3 direction) const {
   return d > 0 ? 1.0f / d : 0;
 }
 
-void RigidBody::AddForce(Vec3 f, ForceMode mode) {
+void RigidBody::AddForce(Vec3 f, PushMode mode) {
   btRigidBody* r = Rigid(handle_);
   if (!r || isKinematic) return;
   Wake(r);
   switch (mode) {
-    case ForceMode::Force:
+    case PushMode::Force:
       r->applyCentralForce(ToBt(f));
       break;
-    case ForceMode::Acceleration:
+    case PushMode::Acceleration:
       r->applyCentralForce(ToBt(f * mass));
       break;
-    case ForceMode::Impulse:
+    case PushMode::Impulse:
       r->applyCentralImpulse(ToBt(f));
       break;
-    case ForceMode::VelocityChange:
+    case PushMode::SpeedChange:
       r->applyCentralImpulse(ToBt(f * mass));
       break;
   }
 }
 
-void RigidBody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
+void RigidBody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, PushMode mode) {
   btRigidBody* r = Rigid(handle_);
   if (!r || isKinematic) return;
   Wake(r);
   btVector3 rel = ToBt(worldPoint) - r->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force:
+    case PushMode::Force:
       r->applyForce(ToBt(f), rel);
       break;
-    case ForceMode::Acceleration:
+    case PushMode::Acceleration:
       r->applyForce(ToBt(f * mass), rel);
       break;
-    case ForceMode::Impulse:
+    case PushMode::Impulse:
       r->applyImpulse(ToBt(f), rel);
       break;
-    case ForceMode::VelocityChange:
+    case PushMode::SpeedChange:
       r->applyImpulse(ToBt(f * mass), rel);
       break;
   }
 }
 
-void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
+void RigidBody::AddTorque(Vec3 t, PushMode mode) {
   btRigidBody* r = Rigid(handle_);
   if (!r || isKinematic) return;
   Wake(r);
   switch (mode) {
-    case ForceMode::Force:
+    case PushMode::Force:
       r->applyTorque(ToBt(t));
       break;
-    case ForceMode::Impulse:
+    case PushMode::Impulse:
       r->applyTorqueImpulse(ToBt(t));
       break;
-    case ForceMode::Acceleration:
-    case ForceMode::VelocityChange: {
+    case PushMode::Acceleration:
+    case PushMode::SpeedChange: {
       // Whatever the inertia: scale by the inverse of the inverse inertia.
       btMatrix3x3 inertia = r->getInvInertiaTensorWorld().inverse();
       btVector3 torque = inertia * ToBt(t);
-      if (mode == ForceMode::Acceleration)
+      if (mode == PushMode::Acceleration)
         r->applyTorque(torque);
       else
         r->applyTorqueImpulse(torque);

@@ -12,11 +12,11 @@
 
 namespace vx {
 
-enum class ForceMode {
-  Force,           // newtons, spread over the next step
-  Impulse,         // newton seconds, at once
-  VelocityChange,  // metres per second, at once, whatever the mass
-  Acceleration,    // metres per second squared, over the next step, whatever the mass
+enum class PushMode {
+  Force,         // newtons, spread over the next step
+  Impulse,       // newton seconds, at once
+  SpeedChange,   // metres per second, at once, whatever the mass
+  Acceleration,  // metres per second squared, over the next step, whatever the mass
 };
 
 class RigidBody : public Component {
@@ -56,9 +56,9 @@ class RigidBody : public Component {
   // Mass felt by an impulse along `direction` at `worldPoint` (mass and inertia together).
   float EffectiveMass(Vec3 worldPoint, Vec3 direction) const;
 
-  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
-  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+  void AddForce(Vec3 force, PushMode mode = PushMode::Force);
+  void AddForceAtPosition(Vec3 force, Vec3 worldPoint, PushMode mode = PushMode::Force);
+  void AddTorque(Vec3 torque, PushMode mode = PushMode::Force);
 
   bool IsSleeping() const;
   void Sleep();

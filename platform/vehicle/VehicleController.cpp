@@ -322,7 +322,7 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
     const Vec3 tyreSide = OnPlane(steer * right, ww.normal);
 
     // The spring pushes along the ground's normal.
-    rb->AddForceAtPosition(ww.normal * (load * h), ww.point, ForceMode::Impulse);
+    rb->AddForceAtPosition(ww.normal * (load * h), ww.point, PushMode::Impulse);
 
     const Vec3 vp = rb->VelocityAtPoint(ww.point);
     const float vLong = Vec3::Dot(vp, tyreFwd);
@@ -370,7 +370,7 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
     }
     // Applied part way up towards the centre of mass, so cornering does not roll the car over.
     const Vec3 at = ww.point + up * (Vec3::Dot(com - ww.point, up) * (1 - rollInfluence));
-    rb->AddForceAtPosition(tyreFwd * jLong + tyreSide * jLat, at, ForceMode::Impulse);
+    rb->AddForceAtPosition(tyreFwd * jLong + tyreSide * jLat, at, PushMode::Impulse);
 
     // How fast the wheel turns: rolling, locked by the handbrake, or spinning up.
     if (rear && handbrake > 0)
@@ -382,8 +382,8 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   // Air: drag against the motion and downforce with the square of the speed.
   const float v2 = v.SqrLength();
   if (v2 > 0) {
-    rb->AddForce(v.Normalized() * (-airDrag * v2 * h), ForceMode::Impulse);
-    rb->AddForce(up * (-downforce * forwardSpeed * forwardSpeed * h), ForceMode::Impulse);
+    rb->AddForce(v.Normalized() * (-airDrag * v2 * h), PushMode::Impulse);
+    rb->AddForce(up * (-downforce * forwardSpeed * forwardSpeed * h), PushMode::Impulse);
   }
 }
 

@@ -116,9 +116,9 @@ TEST_F(PhysicsTest, VelocitiesForcesAndFrozenAxes) {
   EXPECT_NEAR(rb.position().y, 10, 1e-4f);
 
   rb.SetVelocity({});
-  rb.AddForce({0, 0, 4}, ForceMode::Impulse);  // 4 N s on 2 kg
+  rb.AddForce({0, 0, 4}, PushMode::Impulse);  // 4 N s on 2 kg
   EXPECT_NEAR(rb.velocity().z, 2, 1e-4f);
-  rb.AddForce({0, 0, -2}, ForceMode::VelocityChange);
+  rb.AddForce({0, 0, -2}, PushMode::SpeedChange);
   EXPECT_NEAR(rb.velocity().z, 0, 1e-4f);
 
   auto& spinner = Box("Spinner", {5, 10, 0});
@@ -126,7 +126,7 @@ TEST_F(PhysicsTest, VelocitiesForcesAndFrozenAxes) {
   spinner.freezePosition = {true, true, true};
   Run(0.02f);
   spinner.SetAngularVelocity({0, 2, 0});
-  spinner.AddForce({100, 0, 0}, ForceMode::Impulse);
+  spinner.AddForce({100, 0, 0}, PushMode::Impulse);
   Run(0.5f);
   EXPECT_NEAR(spinner.position().x, 5, 1e-4f);
   EXPECT_NEAR(spinner.angularVelocity().y, 2, 0.05f);
@@ -182,7 +182,7 @@ TEST_F(PhysicsTest, RestingBodyFallsAsleepAndWakesWhenTouched) {
   RigidBody& rb = Box("Crate", {0, 0.5f, 0});
   Run(4);
   EXPECT_TRUE(rb.IsSleeping());
-  rb.AddForce({0, 0, 5}, ForceMode::Impulse);
+  rb.AddForce({0, 0, 5}, PushMode::Impulse);
   EXPECT_FALSE(rb.IsSleeping());
   Run(0.2f);
   EXPECT_GT(rb.position().z, 0.1f);

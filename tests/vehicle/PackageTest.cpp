@@ -58,7 +58,7 @@ TEST_F(DriveTest, CustomizerSettersLeaveExactlyThePassedValues) {
   VehicleCustomizer::SetMaximumSpeed(nullptr, 1);  // no car: nothing to do
 }
 
-TEST_F(DriveTest, EveryCarShowsItsOwnGarageSpecBars) {
+TEST_F(DriveTest, EveryCarShowsItsOwnGarageBars) {
   struct Bars {
     std::string car;
     float speed, torque, brake;

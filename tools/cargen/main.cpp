@@ -33,8 +33,8 @@ struct CarSpec {
   int placeholderWheel;  // 0 none, 1 a mesh on each wheel model, 2 a child object under it
 };
 
-// One line per car of the catalogue; the spec bars of the garage follow the top speed, the
-// torque and the brake torque.
+// One line per car of the catalogue; the garage's speed, handling and brake bars follow the top
+// speed, the torque and the brake torque.
 // clang-format off
 const CarSpec kCars[] = {
   // name          body                       matte                      glass (tint, opacity)
