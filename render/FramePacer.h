@@ -15,8 +15,6 @@ class FramePacer {
   float EndFrame();
   // Smoothed over roughly the last half second.
   double frameMs() const { return smoothMs_; }
-  double fps() const { return smoothMs_ > 0 ? 1000.0 / smoothMs_ : 0; }
-  double lastMs() const { return lastMs_; }
   void SetVsync(bool on) { vsync_ = on; }
   // Whether the cap is holding the pace: vsync is off, or it claimed to be on and frames came
   // faster than any display refreshes (a virtual display, a driver ignoring the swap interval).

@@ -30,8 +30,6 @@ class GpuCache {
   unsigned white() const { return white_; }
   // Drops the copies of assets that were freed; call once a frame.
   void Prune();
-  std::size_t meshCount() const { return meshes_.size(); }
-  std::size_t textureCount() const { return textures_.size(); }
 
  private:
   struct MeshEntry {

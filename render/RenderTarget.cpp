@@ -95,11 +95,6 @@ void RenderTarget::Bind() const {
   glViewport(0, 0, width_, height_);
 }
 
-void RenderTarget::BindScreen(int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-}
-
 void RenderTarget::BlitTo(const RenderTarget* to, int screenWidth, int screenHeight) const {
   int tw = to ? to->width_ : screenWidth;
   int th = to ? to->height_ : screenHeight;

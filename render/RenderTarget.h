@@ -21,7 +21,6 @@ class RenderTarget {
   // The most samples the driver offers for a frame buffer.
   static int MaxSamples();
   void Bind() const;
-  static void BindScreen(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
   unsigned colorTexture() const { return color_; }

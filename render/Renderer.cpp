@@ -72,7 +72,7 @@ void Renderer::Draw(Engine& engine, int width, int height, const RenderQuality& 
   if (msaa) multisampled_->ResolveInto(*sceneTarget_);
   sceneTarget_->BlitTo(frame_.get());
   frame_->Bind();
-  scene_->DrawFlares(engine, *sceneTarget_, width, height);
+  scene_->DrawFlares(*sceneTarget_, width, height);
   ui_->Draw(engine, width, height);
   cache_->Prune();
 }
@@ -112,6 +112,5 @@ std::string Renderer::TakeGlError() {
 }
 const SceneStats& Renderer::sceneStats() const { return scene_->stats(); }
 UiRenderer& Renderer::ui() { return *ui_; }
-GpuCache& Renderer::cache() { return *cache_; }
 
 }  // namespace vx

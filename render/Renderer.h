@@ -42,7 +42,6 @@ class Renderer {
 
   const SceneStats& sceneStats() const;
   UiRenderer& ui();
-  GpuCache& cache();
 
   // The engine's current quality level as the renderer uses it. Anti-aliasing is an
   // expensive change: a level set without expensive changes keeps the samples in use.

@@ -114,6 +114,36 @@ void SetVec4Array(GlProgram& p, const char* name, const Vec4* v, int n) {
 
 }  // namespace
 
+void SceneRenderer::Found::Clear() {
+  cameras.clear();
+  lights.clear();
+  renderers.clear();
+  probes.clear();
+  projectors.clear();
+  flares.clear();
+}
+
+void SceneRenderer::Found::Walk(const SceneObject& o) {
+  if (!o.IsShown()) return;
+  for (const auto& c : o.components()) {
+    if (!c->IsActive()) continue;
+    Component* p = c.get();
+    if (auto* r = dynamic_cast<MeshRenderer*>(p))
+      renderers.push_back(r);
+    else if (auto* l = dynamic_cast<Light*>(p))
+      lights.push_back(l);
+    else if (auto* cam = dynamic_cast<Camera*>(p))
+      cameras.push_back(cam);
+    else if (auto* pr = dynamic_cast<Projector*>(p))
+      projectors.push_back(pr);
+    else if (auto* f = dynamic_cast<LensFlare*>(p))
+      flares.push_back(f);
+    else if (auto* rp = dynamic_cast<ReflectionProbe*>(p))
+      probes.push_back(rp);
+  }
+  for (const auto& child : o.children()) Walk(*child);
+}
+
 SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -199,7 +229,11 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
   if (engine.time().frameCount() % 120 == 0)
     std::erase_if(params_, [](auto& kv) { return kv.second->owner.expired(); });
 
-  std::vector<Camera*> cameras = engine.FindComponents<Camera>();
+  found_.Clear();
+  for (const auto& s : engine.loadedScenes())
+    for (const auto& r : s->roots()) found_.Walk(*r);
+  for (const auto& r : engine.keptScene().roots()) found_.Walk(*r);
+  std::vector<Camera*> cameras = found_.cameras;
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
     if (a->isMain != b->isMain) return !a->isMain;
     return a->depth < b->depth;
@@ -214,7 +248,7 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
   lights_.clear();
   sunIndex_ = -1;
   float sunPower = -1;
-  for (Light* l : engine.FindComponents<Light>()) {
+  for (Light* l : found_.lights) {
     if (l->intensity <= 0) continue;
     const Transform& t = l->transform();
     LightData d{};
@@ -280,7 +314,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     int importance;
   };
   std::vector<Probe> probes;
-  for (ReflectionProbe* p : engine.FindComponents<ReflectionProbe>()) {
+  for (ReflectionProbe* p : found_.probes) {
     Vec3 c = p->transform().position(),
          h = Vec3::Scale(p->size, p->transform().lossyScale()) * 0.5f;
     probes.push_back({c - h, c + h, p->intensity, p->importance});
@@ -298,7 +332,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   };
 
   std::vector<Item> opaque, transparent, casters;
-  for (MeshRenderer* r : engine.FindComponents<MeshRenderer>()) {
+  for (MeshRenderer* r : found_.renderers) {
     const auto& mat = r->sharedMaterial();
     if (!r->mesh || !mat) continue;
     const MaterialParams& mp = Params(mat);
@@ -406,7 +440,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   drawList(opaque, false);
 
   // Projectors: their colour added onto the opaque surfaces inside their volume.
-  std::vector<Projector*> projectors = engine.FindComponents<Projector>();
+  const std::vector<Projector*>& projectors = found_.projectors;
   if (!projectors.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -644,9 +678,10 @@ void SceneRenderer::DrawSky(Engine& engine, const Mat4& viewProj) {
   glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawFlares(Engine& engine, const RenderTarget& scene, int width, int height) {
+void SceneRenderer::DrawFlares(const RenderTarget& scene, int width, int height) {
   if (!mainDrawn_) return;
-  std::vector<LensFlare*> flares = engine.FindComponents<LensFlare>();
+  // The flares found by this frame's Render(): nothing ran in between.
+  const std::vector<LensFlare*>& flares = found_.flares;
   if (flares.empty()) return;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   glViewport(0, 0, width, height);

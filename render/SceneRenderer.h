@@ -34,6 +34,11 @@ class Material;
 class Texture;
 class Camera;
 class Light;
+class MeshRenderer;
+class ReflectionProbe;
+class Projector;
+class LensFlare;
+class SceneObject;
 struct GpuMesh;
 
 struct SceneStats {
@@ -58,9 +63,10 @@ class SceneRenderer {
   // Draws into `target` (its size is the view). False when no camera drew; the target is then
   // cleared to black.
   bool Render(Engine& engine, RenderTarget& target, const RenderQuality& quality);
-  // Lens flares of the main camera's view, drawn additively into whatever is bound (the
-  // composed frame of `width` x `height`), hidden where `scene`'s depth covers their light.
-  void DrawFlares(Engine& engine, const RenderTarget& scene, int width, int height);
+  // The lens flares the last Render() found, in its main camera's view, drawn additively into
+  // whatever is bound (the composed frame of `width` x `height`), hidden where `scene`'s depth
+  // covers their light.
+  void DrawFlares(const RenderTarget& scene, int width, int height);
   const SceneStats& stats() const { return stats_; }
 
   struct MaterialParams;
@@ -68,6 +74,18 @@ class SceneRenderer {
   struct LightData;
 
  private:
+  // The frame's active components of the kinds drawn, found in one walk over the shown objects.
+  struct Found {
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ReflectionProbe*> probes;
+    std::vector<Projector*> projectors;
+    std::vector<LensFlare*> flares;
+    void Clear();
+    void Walk(const SceneObject& o);
+  };
+
   const MaterialParams& Params(const std::shared_ptr<Material>& m);
   void DrawCamera(Engine& engine, Camera& camera, RenderTarget& target,
                   const RenderQuality& quality);
@@ -78,6 +96,7 @@ class SceneRenderer {
   void DrawSky(Engine& engine, const Mat4& viewProj);
 
   GpuCache& cache_;
+  Found found_;
   GlProgram lit_, litTransparent_, unlit_, shadow_, sky_, projector_, flare_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;

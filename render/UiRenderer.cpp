@@ -224,7 +224,6 @@ void UiRenderer::DrawText(const std::vector<TextLine>& lines, Rect r, TextAlignm
 
 void UiRenderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
-  frameHeight_ = height;
   UiSystem& ui = UiSystem::Of(engine);
   std::vector<UiElement> elements = ui.Collect();
   const auto& labels = ui.labels();

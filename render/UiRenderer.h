@@ -79,7 +79,6 @@ class UiRenderer {
   std::vector<unsigned> atlasTextures_;
   std::string warning_;
   UiStats stats_;
-  int frameHeight_ = 0;
 };
 
 }  // namespace vx

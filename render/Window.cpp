@@ -32,15 +32,6 @@ bool InitVideo(bool hidden, std::string& error) {
 
 }  // namespace
 
-bool DisplayAvailable() {
-  if (!DisplayNamed()) return false;
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return driver == "x11" || driver == "wayland";
-}
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   std::unique_ptr<Window> w(new Window(options));
   if (!InitVideo(options.hidden, error)) {

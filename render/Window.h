@@ -55,7 +55,4 @@ class Window {
   std::string driver_, renderer_, version_;
 };
 
-// True when a display server is reachable (an X or Wayland display is named and answers).
-bool DisplayAvailable();
-
 }  // namespace vx
