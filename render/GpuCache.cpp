@@ -99,6 +99,7 @@ void GpuCache::Upload(const Mesh& m, GpuMesh& g) {
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(m.indices.size());
   g.revision = m.revision();
+  g.bounds = m.bounds();
 }
 
 unsigned GpuCache::Get(const std::shared_ptr<Texture>& t) {

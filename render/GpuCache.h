@@ -5,15 +5,17 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/graphics/Mesh.h"
+
 namespace vx {
 
-class Mesh;
 class Texture;
 
 struct GpuMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
   std::uint64_t revision = 0;
+  Bounds bounds;  // of the uploaded vertices, so frames need not walk them again
 };
 
 class GpuCache {

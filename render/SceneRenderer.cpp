@@ -343,7 +343,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     it.mesh = gm;
     it.material = &mp;
     it.world = WorldMatrix(r->transform());
-    Bounds b = r->mesh->bounds();
+    const Bounds& b = gm->bounds;
     it.center = it.world.TransformPoint(b.center());
     Vec3 ax = it.world.TransformDirection({1, 0, 0}), ay = it.world.TransformDirection({0, 1, 0}),
          az = it.world.TransformDirection({0, 0, 1});
