@@ -28,7 +28,7 @@ class ClickTest : public SettingsTest {
 };
 
 TEST_F(ClickTest, ButtonsShareTheScenesPlayerForTheirIndex) {
-  Start();
+  NewRun();
   SceneObject& players = Copy("VX_Assets/UI/ButtonSoundPlayers");
   ButtonSound& a = ClickingButton("a");
   ButtonSound& b = ClickingButton("b");
@@ -52,7 +52,7 @@ TEST_F(ClickTest, ButtonsShareTheScenesPlayerForTheirIndex) {
 }
 
 TEST_F(ClickTest, AButtonWithoutASharedPlayerPlaysItsOwnClick) {
-  Start();
+  NewRun();
   ButtonSound& s = ClickingButton("lonely", 3);
   Frames(2);
   ASSERT_TRUE(s.ownPlayer);
@@ -78,7 +78,7 @@ TEST_F(ClickTest, ClicksFollowTheSoundSettingAlsoWhilePaused) {
       {true, false, true}, {true, true, true}, {false, false, false}, {false, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sound " << c.sound << " paused " << c.paused);
-    Start([&](DataFactoryManager& d) { d.soundFlag = c.sound; });
+    NewRun([&](DataFactoryManager& d) { d.soundFlag = c.sound; });
     ButtonSound& s = ClickingButton("button");
     Frames();
     EXPECT_TRUE(s.player->ignoreListenerPause);
@@ -96,7 +96,7 @@ TEST_F(ClickTest, MusicStartsMutedUntilTheProfileIsReadAndIgnoresVolumeAndPause)
   const Case cases[] = {{false, true, true}, {true, true, false}, {true, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "loaded " << c.loaded << " music " << c.music);
-    Start([&](DataFactoryManager& d) {
+    NewRun([&](DataFactoryManager& d) {
       d.dataLoaded = c.loaded;
       d.musicFlag = c.music;
     });
@@ -116,7 +116,7 @@ TEST_F(ClickTest, MusicStartsMutedUntilTheProfileIsReadAndIgnoresVolumeAndPause)
 }
 
 TEST_F(ClickTest, PiecesMissingFromTheirObjectsAreReported) {
-  Start();
+  NewRun();
   SceneObject& o = engine_->CreateObject("no button");
   Attach<ButtonSound>(o);
   Attach<MusicIdentifier>(engine_->CreateObject("no source"));

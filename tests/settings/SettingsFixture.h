@@ -38,7 +38,7 @@ class SettingsTest : public ::testing::Test {
   }
 
   // A fresh run with a profile store set up by `profile` before it goes live.
-  Engine& Start(const std::function<void(DataFactoryManager&)>& profile = {}) {
+  Engine& NewRun(const std::function<void(DataFactoryManager&)>& profile = {}) {
     engine_.reset();
     engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, dir_, nullptr});
     RegisterGameTypes(*engine_);

@@ -32,7 +32,7 @@ struct ScreenProbe : Component {
 class OverlayTest : public SettingsTest {
  protected:
   void SetUp() override {
-    Start([](DataFactoryManager& d) {
+    NewRun([](DataFactoryManager& d) {
       d.graphicsLevel = "HIGH";
       d.control = 0;
     });

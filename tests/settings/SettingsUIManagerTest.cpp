@@ -25,7 +25,7 @@ class SettingsScreenTest : public SettingsTest {
  protected:
   // The manager on a controller object, with four groups of plain button objects.
   SettingsUIManager& Screen(const std::function<void(DataFactoryManager&)>& profile = {}) {
-    Engine& e = Start(profile);
+    Engine& e = NewRun(profile);
     e.types().AddComponent<ViewDistanceProbe>("ViewDistanceProbe");
     SceneObject& menu = e.CreateObject("VX_MainMenu");
     auto m = std::make_unique<SettingsUIManager>();
