@@ -529,10 +529,10 @@ void SceneRenderer::BindMaterial(GlProgram& p, const MaterialParams& m) {
 void SceneRenderer::SetLights(GlProgram& p, const Item& item) {
   // The sun first (it casts the shadow), then other directional lights, then the nearest point
   // and spot lights whose range reaches the object.
-  thread_local std::vector<std::pair<float, int>> local;
+  auto& local = nearby_;
+  auto& chosen = chosen_;
   local.clear();
-  std::vector<int> chosen;
-  chosen.reserve(shaders::kMaxLights);
+  chosen.clear();
   if (sunIndex_ >= 0) chosen.push_back(sunIndex_);
   for (size_t i = 0; i < lights_.size(); ++i) {
     const LightData& l = lights_[i];

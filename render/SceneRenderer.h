@@ -106,7 +106,9 @@ class SceneRenderer {
   std::unordered_map<const Material*, std::unique_ptr<MaterialParams>> params_;
   std::vector<LightData> lights_;
   int sunIndex_ = -1;
-  std::vector<int> selection_;
+  std::vector<int> selection_;  // the lights the shader holds now
+  std::vector<int> chosen_;
+  std::vector<std::pair<float, int>> nearby_;
   // Filled per camera.
   Vec3 camPos_{};
   Color ambientSky_, ambientEquator_, ambientGround_, fogColor_;
