@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextOutline.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 
 namespace vx {
 
@@ -171,6 +173,47 @@ void WorldManager::CheckDailyBonus() {
     }
   }
   d->Save();
+}
+
+// ------------------------------------------------------------------ performance upgrades
+
+namespace {
+// The value after `levels` single-precision multiplications by `factor`, rounded up.
+float Upgraded(float value, float factor, int levels) {
+  for (int i = 0; i < levels; ++i) value *= factor;
+  return std::ceil(value);
+}
+}  // namespace
+
+void WorldManager::UpgradeCar(VehicleController* currentCarController, int carIndex) {
+  DataFactoryManager* d = DataFactoryManager::data;
+  if (!currentCarController) {
+    log().Error("UpgradeCar: no car to upgrade");
+    return;
+  }
+  if (!d || carIndex < 0 || carIndex >= static_cast<int>(d->cars.size())) {
+    log().Error("UpgradeCar: the profile has no car " + std::to_string(carIndex) +
+                "; the car keeps its values");
+    return;
+  }
+  const DataCars& levels = d->cars[static_cast<std::size_t>(carIndex)];
+  VehicleController* car = currentCarController;
+
+  float speed = car->maximumSpeed;
+  for (int i = 0; i < levels.engineLevel; ++i) speed *= 1.04f;
+  VehicleCustomizer::SetMaximumSpeed(car, Upgraded(speed, 1.02f, levels.wheelLevel));
+
+  VehicleCustomizer::SetMaximumTorque(car, Upgraded(car->engineTorque, 1.05f, levels.turboLevel));
+
+  // The rear springs take the value derived from the front-left one.
+  if (WheelCollider* frontLeft = car->frontLeftWheelCollider()) {
+    const float damper =
+        Upgraded(frontLeft->suspensionSpring.damper, 1.05f, levels.suspensionLevel);
+    VehicleCustomizer::SetFrontSuspensionsSpringDamper(car, damper);
+    VehicleCustomizer::SetRearSuspensionsSpringDamper(car, damper);
+  }
+
+  VehicleCustomizer::SetMaximumBrake(car, Upgraded(car->brakeTorque, 1.05f, levels.brakeLevel));
 }
 
 }  // namespace vx

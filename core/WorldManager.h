@@ -14,6 +14,8 @@
 
 namespace vx {
 
+class VehicleController;
+
 class WorldManager : public Component {
  public:
   static WorldManager* world;
@@ -57,6 +59,12 @@ class WorldManager : public Component {
   // An amount as the custom pattern "### ### ### ###" writes it, leading blanks stripped:
   // digits in groups of three from the right, separated by single spaces.
   static std::string AmountText(int amount);
+
+  // --- performance upgrades ---
+  // Turns the upgrade levels of profile car `carIndex` into the freshly spawned car's top speed,
+  // engine torque, suspension damping and brake torque. Each factor is applied once per level
+  // in single precision and the result rounded up to a whole number, so call it once per spawn.
+  void UpgradeCar(VehicleController* currentCarController, int carIndex);
 
   void OnCreated() override;
   void OnFirstFrame() override;
