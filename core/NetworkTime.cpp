@@ -13,7 +13,8 @@ TimeService* NetworkTime::service() const { return TimeClient::Of(engine()); }
 void NetworkTime::OnFirstFrame() {
   WorldManager* world = WorldManager::world;
   if (!world) {
-    log().Error("NetworkTime: there is no world state to give the time to");
+    // Only a scene started without the boot scene, which makes the world state, gets here.
+    log().Info("NetworkTime: this run has no world state to give the time to");
     return;
   }
   // A scene entered later in the run, with a good clock, leaves the asking to the controller's
