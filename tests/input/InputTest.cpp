@@ -147,3 +147,33 @@ TEST_F(InputTest, PressesGoToTheInterfaceFirstThenToTheObjectHit) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST_F(InputTest, AKeyBindingRunsItsCallsOnceEachTimeTheKeyGoesDown) {
+  Scene* s = LoadScene("Keys", R"([
+    {"name": "Back", "id": "back", "components": [{"type": "Button"}]},
+    {"name": "Keys", "components": [{"type": "KeyBinding", "key": "escape",
+      "onPressed": [{"target": "back", "op": "Press"}]}]}])");
+  ASSERT_NE(s, nullptr);
+  int clicks = 0;
+  s->Find("Back")->Get<Button>()->AddListener([&] { ++clicks; });
+  in().KeyDown("escape");
+  Frames(3);  // held: one call only
+  in().KeyUp("escape");
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  in().KeyDown("escape");
+  Frame();
+  EXPECT_EQ(clicks, 2);
+  s->Find("Keys")->Hide();
+  in().KeyUp("escape");
+  Frame();
+  in().KeyDown("escape");
+  Frame();
+  EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,14 @@
+#include "engine/input/KeyBinding.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace vx {
+
+void KeyBinding::OnFrame() {
+  Input* input = engine().system<Input>();
+  if (!input || key.empty() || !input->WasKeyPressed(key)) return;
+  for (const auto& call : onPressed) call.Invoke(log(), "key " + key + " of " + object().name());
+}
+
+}  // namespace vx

@@ -1,0 +1,27 @@
+#pragma once
+// Binds a key to calls that content wires, as a button's clicks are wired: Escape to the pause
+// or back action of a scene, for instance.
+//   {"type": "KeyBinding", "key": "escape", "onPressed": [{"target": "menu", "op": "Back"}]}
+#include <string>
+#include <vector>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/ui/UiCall.h"
+
+namespace vx {
+
+class KeyBinding : public Component {
+ public:
+  std::string key;  // the input model's key name ("escape", "p", ...)
+  std::vector<UiCall> onPressed;
+
+  // Runs the calls once on the frame the key goes down, while the binding is active.
+  void OnFrame() override;
+
+  template <class B>
+  static void Describe(B& t) {
+    t.field("key", &KeyBinding::key).field("onPressed", &KeyBinding::onPressed);
+  }
+};
+
+}  // namespace vx
