@@ -1,5 +1,5 @@
 // The showroom: browsing the catalogue in showroom order, building each car's copy the first
-// time it is shown and dressing it from the profile, the spec bars, and buying cars with the
+// time it is shown and dressing it from the profile, the performance bars, and buying cars with the
 // garage's two payment primitives.
 #include <algorithm>
 
