@@ -49,6 +49,7 @@ void GameApp::Frame(float dt) {
 
 int GameApp::RunHeadless(const std::function<void()>& beforeFrame) {
   if (!Start()) return 1;
+  if (auto* time = engine_->system<TimeClient>()) time->SetPaceToRealTime(true);
   const float dt = options_.dt;
   double limit = options_.seconds;
   if (limit <= 0 && options_.scriptFile.empty()) limit = 10;
