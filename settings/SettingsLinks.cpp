@@ -1,4 +1,5 @@
 #include "settings/SettingsLinks.h"
+#include "engine/app/SettingsFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -17,16 +18,12 @@ std::shared_ptr<SettingsLinks> SettingsLinks::Load(Engine& engine) {
     engine.log().Error("settings: no web addresses at \"" + std::string(kResourcePath) +
                        "\"; the link buttons open nothing");
 
-  const auto file = engine.dataFolder() / "settings.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return links;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const Json root = Json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    engine.log().Error(file.string() + ": not a JSON object; the web addresses stay as built");
+  const SettingsFile file = ReadSettingsFile(engine.dataFolder());
+  if (!file.problem.empty()) {
+    engine.log().Error(file.problem + "; the web addresses stay as built");
     return links;
   }
+  const Json& root = file.root;
   const std::pair<const char*, std::string SettingsLinks::*> keys[] = {
       {"linkPrivacyPolicy", &SettingsLinks::privacyPolicy},
       {"linkFacebook", &SettingsLinks::facebook},
@@ -39,7 +36,8 @@ std::shared_ptr<SettingsLinks> SettingsLinks::Load(Engine& engine) {
     if (it->is_string())
       (*links).*member = it->get<std::string>();
     else
-      engine.log().Error(file.string() + ": \"" + key + "\" should be a string; left as built");
+      engine.log().Error(file.path.string() + ": \"" + key +
+                         "\" should be a string; left as built");
   }
   return links;
 }

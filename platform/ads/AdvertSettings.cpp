@@ -1,4 +1,5 @@
 #include "platform/ads/AdvertSettings.h"
+#include "engine/app/SettingsFile.h"
 
 #include <cmath>
 #include <fstream>
@@ -34,19 +35,14 @@ bool IsValidAdvertGameId(const std::string& id) {
 
 LoadedAdvertSettings LoadAdvertSettings(const std::filesystem::path& dataFolder) {
   LoadedAdvertSettings out;
-  const std::filesystem::path file = dataFolder / "settings.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return out;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    out.warnings.push_back(file.string() + ": not a JSON object; advert settings left at defaults");
+  const SettingsFile file = ReadSettingsFile(dataFolder);
+  if (!file.problem.empty()) {
+    out.warnings.push_back(file.problem + "; advert settings left at defaults");
     return out;
   }
+  const nlohmann::json& root = file.root;
   const auto warn = [&](const char* key, const char* wanted) {
-    out.warnings.push_back(file.string() + ": \"" + key + "\" should be " + wanted +
-                           "; left at default");
+    out.warnings.push_back(file.BadValue(key, wanted));
   };
   AdvertSettings& s = out.settings;
   if (auto it = root.find("advertGameId"); it != root.end()) {

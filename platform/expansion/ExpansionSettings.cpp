@@ -1,4 +1,5 @@
 #include "platform/expansion/ExpansionSettings.h"
+#include "engine/app/SettingsFile.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -31,20 +32,14 @@ bool ValidPackageName(const std::string& name) {
 
 LoadedExpansionSettings LoadExpansionSettings(const std::filesystem::path& dataFolder) {
   LoadedExpansionSettings out;
-  const std::filesystem::path file = dataFolder / "settings.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return out;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    out.warnings.push_back(file.string() +
-                           ": not a JSON object; expansion settings left at defaults");
+  const SettingsFile file = ReadSettingsFile(dataFolder);
+  if (!file.problem.empty()) {
+    out.warnings.push_back(file.problem + "; expansion settings left at defaults");
     return out;
   }
+  const nlohmann::json& root = file.root;
   const auto warn = [&](const char* key, const char* wanted) {
-    out.warnings.push_back(file.string() + ": \"" + key + "\" should be " + wanted +
-                           "; left at default");
+    out.warnings.push_back(file.BadValue(key, wanted));
   };
   ExpansionSettings& s = out.settings;
   if (auto it = root.find("expansionAndroid"); it != root.end()) {

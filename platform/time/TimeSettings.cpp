@@ -1,4 +1,5 @@
 #include "platform/time/TimeSettings.h"
+#include "engine/app/SettingsFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -25,19 +26,14 @@ std::optional<double> ParseSeconds(const std::string& text) {
 }
 
 void ReadFile(const std::filesystem::path& dataFolder, LoadedTimeSettings& out) {
-  const std::filesystem::path file = dataFolder / kSettingsFileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;  // no settings file: defaults
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    out.warnings.push_back(file.string() + ": not a JSON object; time settings left at defaults");
+  const SettingsFile file = ReadSettingsFile(dataFolder);
+  if (!file.problem.empty()) {
+    out.warnings.push_back(file.problem + "; time settings left at defaults");
     return;
   }
+  const nlohmann::json& root = file.root;
   const auto warn = [&](const char* key, const char* wanted) {
-    out.warnings.push_back(file.string() + ": \"" + key + "\" should be " + wanted +
-                           "; left at default");
+    out.warnings.push_back(file.BadValue(key, wanted));
   };
   TimeSettings& s = out.settings;
   if (auto it = root.find("timeEndpoint"); it != root.end()) {
