@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/nrbf/Decoder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx {
 namespace {
@@ -58,16 +59,7 @@ struct GameStandIn : Component {
 
 class AdsTest : public ::testing::Test {
  protected:
-  AdsTest() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-ads-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
-  }
-  ~AdsTest() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  ~AdsTest() override { engine_.reset(); }
   // The persistent objects with a service whose placements are ready 0.5 s after set-up and
   // whose adverts last 1 s. With `serviceFromSettings` the service is made from settings.json.
   void Begin(bool testMode = false, bool serviceFromSettings = false) {
@@ -111,22 +103,11 @@ class AdsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->Step(0.05f);
   }
   void UntilReady() { Frames(11); }
-  nrbf::BankRecord Saved() {
-    std::ifstream in(dir_ / "brq5m2w.dat", std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    auto r = nrbf::Decode(bytes);
-    EXPECT_TRUE(r) << (r ? "" : r.error().message);
-    return r ? r.record() : nrbf::BankRecord{};
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (auto& l : engine_->log().lines())
-      if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
-  }
+  nrbf::BankRecord Saved() { return test::ReadSaveFile(dir_ / "brq5m2w.dat"); }
+  std::vector<std::string> Errors() const { return test::ErrorLines(engine_->log()); }
 
-  fs::path dir_;
+  test::ScratchDir scratch_{"vx-ads"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<Engine> engine_;
   AdvertService* service_ = nullptr;
   DataFactoryManager* store_ = nullptr;

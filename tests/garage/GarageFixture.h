@@ -23,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "garage/VX_MainMenuManager.h"
 #include "platform/nrbf/Decoder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -32,16 +33,10 @@ class GarageFixture : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60;
 
-  GarageFixture() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-garage-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dataDir());
-  }
+  GarageFixture() { fs::create_directories(dataDir()); }
   ~GarageFixture() override {
     catalogue_.reset();  // its templates belong to the engine
     engine_.reset();
-    fs::remove_all(dir_);
   }
 
   // A fresh engine with the game's types and the persistent state the boot scene makes.
@@ -129,22 +124,11 @@ class GarageFixture : public ::testing::Test {
   fs::path dataDir() const { return dir_ / "data"; }
   fs::path SaveFile() const { return dataDir() / "brq5m2w.dat"; }
   // The save file as the project's own reader sees it.
-  nrbf::BankRecord Saved() const {
-    std::ifstream in(SaveFile(), std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    auto r = nrbf::Decode(bytes);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
-    return r.ok() ? r.record() : nrbf::BankRecord{};
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (auto& l : engine_->log().lines())
-      if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
-  }
+  nrbf::BankRecord Saved() const { return test::ReadSaveFile(SaveFile()); }
+  std::vector<std::string> Errors() const { return test::ErrorLines(engine_->log()); }
 
-  fs::path dir_;
+  test::ScratchDir scratch_{"vx-garage"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<VX_Cars> catalogue_;
 };

@@ -7,6 +7,7 @@
 #include "core/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "garage/ProfileReconciliation.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx {
 namespace {
@@ -15,16 +16,7 @@ namespace fs = std::filesystem;
 
 class ReconciliationTest : public ::testing::Test {
  protected:
-  ReconciliationTest() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-reconcile-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
-  }
-  ~ReconciliationTest() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  ~ReconciliationTest() override { engine_.reset(); }
   DataFactoryManager& Start() {
     engine_.reset();
     engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, dir_, nullptr});
@@ -43,7 +35,8 @@ class ReconciliationTest : public ::testing::Test {
   }
   int Count(const std::string& line) const { return engine_->log().Count(line); }
 
-  fs::path dir_;
+  test::ScratchDir scratch_{"vx-reconcile"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<Engine> engine_;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx {
 namespace {
@@ -26,16 +27,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  ProfileTest() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-profile-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
-  }
-  ~ProfileTest() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  ~ProfileTest() override { engine_.reset(); }
   // A fresh run of the game: new engine, new store.
   DataFactoryManager& Start(bool recordSave = false) {
     engine_.reset();
@@ -48,14 +40,10 @@ class ProfileTest : public ::testing::Test {
         o.Add(std::move(store), Component::CallsOf<DataFactoryManager>()));
   }
   fs::path SaveFile() const { return dir_ / "brq5m2w.dat"; }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (auto& l : engine_->log().lines())
-      if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
-  }
+  std::vector<std::string> Errors() const { return test::ErrorLines(engine_->log()); }
 
-  fs::path dir_;
+  test::ScratchDir scratch_{"vx-profile"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<Engine> engine_;
 };
 

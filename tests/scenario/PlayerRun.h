@@ -23,6 +23,7 @@
 #include "garage/VX_MainMenuManager.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -31,16 +32,10 @@ using namespace std::chrono_literals;
 
 class PlayerRun : public ::testing::Test {
  protected:
-  PlayerRun() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dataDir());
-  }
+  PlayerRun() { fs::create_directories(dataDir()); }
   ~PlayerRun() override {
     app_.reset();
     server_.reset();
-    fs::remove_all(dir_);
   }
 
   // The time endpoint answers every request with `utc` ("2027-03-10T12:00:00Z").
@@ -135,17 +130,11 @@ class PlayerRun : public ::testing::Test {
   fs::path dataDir() const { return dir_ / "data"; }
   fs::path SaveFile() const { return dataDir() / "brq5m2w.dat"; }
   // The save file as the project's own reader sees it.
-  nrbf::BankRecord Saved() const {
-    std::ifstream in(SaveFile(), std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    auto r = nrbf::Decode(bytes);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
-    return r.ok() ? r.record() : nrbf::BankRecord{};
-  }
+  nrbf::BankRecord Saved() const { return test::ReadSaveFile(SaveFile()); }
 
   static constexpr float kDt = 1.0f / 60;
-  fs::path dir_;
+  test::ScratchDir scratch_{"vx-scenario"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<LoopbackTimeServer> server_;
   std::unique_ptr<GameApp> app_;
 };
