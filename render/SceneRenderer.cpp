@@ -31,7 +31,7 @@ struct SceneRenderer::MaterialParams {
   bool detail = false;
   float uvSec = 0;
   Color emission;
-  float gloss = 0.5f, metallic = 0;
+  float gloss = 0.5f, metallic = 0, clearCoat = 0;
 };
 
 struct SceneRenderer::Item {
@@ -42,6 +42,7 @@ struct SceneRenderer::Item {
   float radius;
   float depth;  // along the camera's forward axis
   float reflect;
+  const std::shared_ptr<Texture>* environment;  // the probe's panorama, or null
   bool castShadows, receiveShadows;
   unsigned order;  // grouping key for the opaque pass
 };
@@ -176,6 +177,7 @@ bool SceneRenderer::Init(std::string& error) {
     p->Set("uDetailTex", 1);
     p->Set("uEmissionTex", 2);
     p->Set("uShadowMap", 3);
+    p->Set("uEnvironmentTex", 4);
   }
   unlit_.Use();
   unlit_.Set("uMainTex", 0);
@@ -219,6 +221,7 @@ const SceneRenderer::MaterialParams& SceneRenderer::Params(const std::shared_ptr
   p.emissionTex = m->GetTexture("_EmissionMap");
   p.gloss = std::clamp(m->GetFloat("_Glossiness", 0.5f), 0.0f, 1.0f);
   p.metallic = std::clamp(m->GetFloat("_Metallic", 0.0f), 0.0f, 1.0f);
+  p.clearCoat = std::clamp(m->GetFloat("_ClearCoat", 0.0f), 0.0f, 1.0f);
   return p;
 }
 
@@ -307,28 +310,32 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   Plane planes[6];
   FrustumPlanes(viewProj, planes);
 
-  // Reflection strength by the probe boxes; surfaces outside every box see the open sky.
+  // Reflection strength and picture by the probe boxes; surfaces outside every box see the
+  // open sky.
   struct Probe {
     Vec3 min, max;
     float intensity;
     int importance;
+    const std::shared_ptr<Texture>* environment;
   };
   std::vector<Probe> probes;
   for (ReflectionProbe* p : found_.probes) {
     Vec3 c = p->transform().position(),
          h = Vec3::Scale(p->size, p->transform().lossyScale()) * 0.5f;
-    probes.push_back({c - h, c + h, p->intensity, p->importance});
+    probes.push_back(
+        {c - h, c + h, p->intensity, p->importance, p->environment ? &p->environment : nullptr});
   }
-  auto reflection = [&](Vec3 c) {
-    float best = probes.empty() ? 1.0f : 0.6f;
+  auto reflection = [&](Vec3 c, Item& it) {
+    it.reflect = probes.empty() ? 1.0f : 0.6f;
+    it.environment = nullptr;
     int importance = -1 << 30;
     for (auto& p : probes)
       if (c.x >= p.min.x && c.y >= p.min.y && c.z >= p.min.z && c.x <= p.max.x && c.y <= p.max.y &&
           c.z <= p.max.z && p.importance > importance) {
         importance = p.importance;
-        best = p.intensity;
+        it.reflect = p.intensity;
+        it.environment = p.environment;
       }
-    return best;
   };
 
   std::vector<Item> opaque, transparent, casters;
@@ -357,7 +364,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       continue;
     }
     it.depth = Vec3::Dot(it.center - camPos_, camForward);
-    it.reflect = reflection(it.center);
+    reflection(it.center, it);
     it.order = static_cast<unsigned>(mp.kind) * 2 + (mp.transparent ? 1 : 0);
     (mp.transparent ? transparent : opaque).push_back(it);
   }
@@ -396,6 +403,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   auto drawList = [&](std::vector<Item>& items, bool blend) {
     GlProgram* current = nullptr;
     const MaterialParams* currentMat = nullptr;
+    const std::shared_ptr<Texture>* currentEnv = nullptr;
     for (Item& it : items) {
       GlProgram* p = it.material->kind == MaterialParams::Unlit ? &unlit_
                      : blend                                    ? &litTransparent_
@@ -418,6 +426,8 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
           p->Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
           p->Set("uShadowNormalOffset", shadowTexelMetres_);
           selection_.assign(1, -2);  // forces the first light upload
+          p->Set("uHasEnvironment", 0);
+          currentEnv = nullptr;
         }
       }
       if (it.material != currentMat) {
@@ -430,6 +440,12 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       if (p != &unlit_) {
         SetLights(*p, it);
         p->Set("uReflect", it.reflect);
+        if (it.environment != currentEnv) {
+          currentEnv = it.environment;
+          p->Set("uHasEnvironment", currentEnv ? 1 : 0);
+          glActiveTexture(GL_TEXTURE4);
+          glBindTexture(GL_TEXTURE_2D, currentEnv ? cache_.Get(*currentEnv) : 0);
+        }
         p->Set("uShadowStrength", shadowOn_ && it.receiveShadows ? 0.8f : 0.0f);
       }
       glBindVertexArray(it.mesh->vao);
@@ -522,6 +538,7 @@ void SceneRenderer::BindMaterial(GlProgram& p, const MaterialParams& m) {
   p.Set("uUVSec", m.uvSec);
   p.Set("uGloss", m.gloss);
   p.Set("uMetallic", m.metallic);
+  p.Set("uClearCoat", m.clearCoat);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, m.detail ? cache_.Get(m.detailTex) : cache_.white());
 }

@@ -8,9 +8,11 @@
 // "UnlitTransparent". Renderers with a "Sky" or "Projector" material are not drawn as surfaces.
 // Properties read: "_Color" (main colour; alpha for the transparent shaders), "_MainTex" with
 // its scale and offset, "_EmissionColor" (times "_EmissionMap" when set), "_Glossiness"
-// (0..1, default 0.5), "_Metallic" (reflection strength, default 0), and the detail layer:
+// (0..1, default 0.5), "_Metallic" (reflection strength, default 0), "_ClearCoat" (0..1, a
+// glossy lacquer over the colour, default 0), and the detail layer:
 // keyword "_DETAIL_MULX2" with "_DetailAlbedoMap" and its own scale and offset, on the UV set
-// named by "_UVSec" (0 or 1).
+// named by "_UVSec" (0 or 1). Glossy surfaces inside a reflection probe's box mirror its
+// environment panorama, blurred as the gloss falls; elsewhere the ambient colours.
 //
 // The sky material ("Sky"): "_SkyColor" overhead (else its main colour), "_HorizonColor" (else
 // the ambient equator colour), "_GroundColor" (else the ambient ground colour), "_Exposure"

@@ -44,6 +44,9 @@ uniform sampler2D uEmissionTex;
 uniform float uGloss;
 uniform float uMetallic;
 uniform float uReflect;      // strength of the surroundings' reflection where the object is
+uniform int uHasEnvironment;  // the probe around the object has a panorama
+uniform sampler2D uEnvironmentTex;
+uniform float uClearCoat;    // 0..1: a clear lacquer over the colour
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 
@@ -67,6 +70,19 @@ vec3 Hemisphere(vec3 n) {
   float up = n.y;
   return up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up)
                    : mix(uAmbientEquator, uAmbientGround, -up);
+}
+
+// What a surface mirrors in direction d: the probe's panorama, blurred by `blur` mip levels for
+// rougher surfaces, or the ambient colours. The panorama's brightest parts (the lamps) are
+// stretched beyond white, as a picture cannot hold a lamp's brightness and a lacquer's faint
+// reflection of it would otherwise vanish.
+vec3 Surroundings(vec3 d, float blur) {
+  if (uHasEnvironment == 0) return Hemisphere(d);
+  float lon = atan(d.x, d.z) / 6.2831853 + 0.5;
+  float lat = asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+  vec3 c = textureLod(uEnvironmentTex, vec2(lon, lat), blur).rgb;
+  float peak = max(c.r, max(c.g, c.b));
+  return c * (1.0 + 6.0 * pow(peak, 8.0));
 }
 
 float SunShadow(vec3 n, vec3 l) {
@@ -97,6 +113,7 @@ void main() {
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 diffuse = Hemisphere(n);
   vec3 specular = vec3(0.0);
+  vec3 coatSpecular = vec3(0.0);
   float shininess = exp2(10.0 * uGloss + 1.0);
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
@@ -120,8 +137,9 @@ void main() {
     if (i == uShadowLight && ndl > 0.0) atten *= SunShadow(n, l);
     vec3 h = normalize(l + v);
     diffuse += uLightColor[i].rgb * ndl * atten;
-    specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uGloss * atten *
-                step(0.0, ndl);
+    float ndh = max(dot(n, h), 0.0);
+    specular += uLightColor[i].rgb * pow(ndh, shininess) * uGloss * atten * step(0.0, ndl);
+    coatSpecular += uLightColor[i].rgb * pow(ndh, 1200.0) * 2.5 * atten * step(0.0, ndl);
   }
   // The surroundings as the ambient colours see them, mirrored by glossy surfaces more at
   // grazing angles.
@@ -129,7 +147,14 @@ void main() {
   float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
   float mirror = uReflect * uGloss * mix(fresnel, 1.0, uMetallic);
   vec3 rgb = albedo.rgb * diffuse * (1.0 - uMetallic * 0.5) + specular +
-             Hemisphere(r) * mirror * 1.5;
+             Surroundings(r, (1.0 - uGloss) * 7.0) * mirror * 1.5;
+  if (uClearCoat > 0.0) {
+    // The lacquer mirrors sharply and takes its share of the light from the colour under it, at
+    // grazing angles most; head on the colour shows through almost untouched.
+    float coat = uClearCoat * (0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0));
+    rgb = rgb * (1.0 - coat) + Surroundings(r, 0.6) * coat * uReflect +
+          coatSpecular * uClearCoat;
+  }
   vec3 glow = uEmission;
   if (uHasEmissionMap != 0) glow *= texture(uEmissionTex, vUv0 * uMainST.xy + uMainST.zw).rgb;
   rgb += glow;

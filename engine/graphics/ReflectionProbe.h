@@ -1,8 +1,11 @@
 #pragma once
 // A box in which surfaces reflect the surroundings captured at the probe's position. Day and
 // night probe sets are shown and hidden as whole objects.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/graphics/StartEnabled.h"
+#include "engine/graphics/Texture.h"
 #include "engine/math/Vec.h"
 
 namespace vx {
@@ -12,6 +15,9 @@ class ReflectionProbe : public Component {
   Vec3 size{10, 10, 10};  // the box of influence, metres, centred on the object
   float intensity = 1;
   int importance = 1;  // the more important probe wins where boxes overlap
+  // The surroundings as seen from the probe: a panorama, longitude across (+z in the middle),
+  // latitude up. Empty: glossy surfaces mirror the ambient colours.
+  std::shared_ptr<Texture> environment;
 
   void OnCreated() override { startEnabled_.Apply(*this); }
 
@@ -20,6 +26,7 @@ class ReflectionProbe : public Component {
     t.field("size", &ReflectionProbe::size)
         .field("intensity", &ReflectionProbe::intensity)
         .field("importance", &ReflectionProbe::importance)
+        .field("environment", &ReflectionProbe::environment)
         .field("enabled", &ReflectionProbe::startEnabled_);
   }
 

@@ -413,7 +413,8 @@ void WriteCar(const CarSpec& c) {
   Write(kRes + meshes + "_Headlights.json", lights.ToJson());
 
   Write(kRes + mats + "_Body.json",
-        Material("Lit", c.body, {{"floats", {{"_Glossiness", 0.8}, {"_UVSec", 0}}}}));
+        Material("Lit", c.body,
+                 {{"floats", {{"_Glossiness", 0.55}, {"_ClearCoat", 1}, {"_UVSec", 1}}}}));
   Write(kRes + mats + "_Glass.json", Material("LitTransparent", c.glass));
   Write(kRes + mats + "_Matte.json",
         Material("Lit", c.matte, {{"floats", {{"_Glossiness", 0.2}}}}));

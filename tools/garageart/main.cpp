@@ -1,5 +1,6 @@
-// The garage's icons (currency, upgrade stars, a rounded tile shape, the car's floor shadow) and
-// its cash-register sound, drawn and synthesised from a few shapes and tones.
+// The garage's icons (currency, upgrade stars, a rounded tile shape, the car's floor shadow), the
+// showroom's reflection picture and its cash-register sound, drawn and synthesised from a few
+// shapes and tones.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "Environment.h"
 
 namespace {
 
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
   }
   const std::string root = std::string(argv[1]) + "/Resources/Garage/";
   Icons(root + "Icons/");
+  garageart::WriteEnvironment(root + "Textures/Showroom.png");
   Sounds(root + "Audio/");
   return 0;
 }
