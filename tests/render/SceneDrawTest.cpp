@@ -1,6 +1,7 @@
-// The scene as the renderer draws it: lights and the hemisphere ambient, the sun's shadow at
-// the levels that have it, glass blended over what lies behind it, the projector's glow, the
-// sky gradient and the lens flare that a wall hides. Pixels are compared between regions and
+// The scene as the renderer draws it: lights and the hemisphere ambient, the reflection probe's
+// panorama on glossy and lacquered surfaces, the sun's shadow at the levels that have it, glass
+// blended over what lies behind it, the projector's glow, the sky gradient and the lens flare
+// that a wall hides. Pixels are compared between regions and
 // between frames, never against stored pictures.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
+#include "engine/graphics/ReflectionProbe.h"
 #include "engine/graphics/RenderSettings.h"
 
 namespace vx::test {
@@ -123,6 +125,35 @@ TEST_F(SceneDrawTest, HemisphereAmbientFollowsTheNormal) {
   EXPECT_LT(top.g, 15);
   EXPECT_GT(side.g, 240);
   EXPECT_LT(side.b, 15);
+}
+
+TEST_F(SceneDrawTest, GlossAndLacquerMirrorTheProbesPanorama) {
+  // A black face in the dark, inside a probe whose surroundings are green: only what it mirrors
+  // can light it.
+  auto& s = RenderSettings::Of(engine());
+  s.SetAmbientSky(Color::Black());
+  s.SetAmbientEquator(Color::Black());
+  s.SetAmbientGround(Color::Black());
+  AddCamera({0, 0, -4}, {0, 0, 0});
+  auto& box = AddMesh("Box", Mesh::Box({2, 2, 2}), Color::Black(), {0, 0, 0});
+  Material& paint = *box.sharedMaterial();
+  auto& probe = engine().CreateObject("Probe").Add<ReflectionProbe>();
+  auto mirrored = [&] { return Draw().at(kWidth / 2, kHeight / 2).g; };
+
+  EXPECT_LT(mirrored(), 5) << "matt and without a panorama";
+  paint.SetFloat("_Glossiness", 1);
+  EXPECT_LT(mirrored(), 5) << "glossy, mirroring black ambient colours";
+  probe.environment = Texture::Solid(Color(0, 0.5f, 0));
+  const int glossy = mirrored();
+  EXPECT_GT(glossy, 5) << "glossy, mirroring the panorama";
+
+  // The lacquer mirrors the panorama even over a matt colour, and adds to a glossy one.
+  paint.SetFloat("_ClearCoat", 1);
+  EXPECT_GT(mirrored(), glossy + 5);
+  paint.SetFloat("_Glossiness", 0);
+  EXPECT_GT(mirrored(), 5);
+  probe.object().transform().SetPosition({0, 50, 0});  // the face is outside its box now
+  EXPECT_LT(mirrored(), 5);
 }
 
 TEST_F(SceneDrawTest, SunShadowOnlyAtLevelsWithShadows) {
