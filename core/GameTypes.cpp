@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "platform/shatter/ShatterTypes.h"
 #include "platform/vehicle/VehicleTypes.h"
 
 namespace vx {
@@ -7,10 +8,12 @@ namespace vx {
 void RegisterGameTypes(Engine& engine) {
   // Platform stand-ins first: the game's types refer to theirs.
   RegisterVehicleTypes(engine);
+  RegisterShatterTypes(engine);
   RegisterCoreTypes(engine);
   RegisterGarageTypes(engine);
   RegisterCustomisationTypes(engine);
   RegisterDrivingTypes(engine);
+  RegisterMissionTypes(engine);
   RegisterAdvertTypes(engine);
   RegisterSettingsTypes(engine);
 }

@@ -9,6 +9,8 @@ void RegisterCoreTypes(Engine& engine);
 void RegisterGarageTypes(Engine& engine);
 void RegisterCustomisationTypes(Engine& engine);
 void RegisterDrivingTypes(Engine& engine);
+// The missions' components, also in driving/.
+void RegisterMissionTypes(Engine& engine);
 void RegisterAdvertTypes(Engine& engine);
 void RegisterSettingsTypes(Engine& engine);
 }  // namespace vx
