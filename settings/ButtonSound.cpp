@@ -44,7 +44,7 @@ void ButtonSound::OnFirstFrame() {
     ownPlayer->Add<OwnPlayerLink>().owner = this;
   }
   if (auto* button = Get<Button>())
-    button->AddListener([this] { PlaySound(); });
+    button->AddListener([this] { PlaySound(); }, /*feedback=*/true);
   else
     log().Error("ButtonSound on \"" + object().name() + "\": no button to click");
   player->ignoreListenerPause = true;

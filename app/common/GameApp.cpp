@@ -59,7 +59,15 @@ int GameApp::RunHeadless(const std::function<void()>& beforeFrame) {
     if (beforeFrame) beforeFrame();
     Frame(dt);
   }
-  return 0;
+  return ScriptFailed() ? 1 : 0;
+}
+
+bool GameApp::ScriptFailed() {
+  const int failed = script_.failedLines();
+  if (failed == 0) return false;
+  engine_->log().Error("script: " + std::to_string(failed) + (failed == 1 ? " line" : " lines") +
+                       " failed");
+  return true;
 }
 
 bool ParseAppFlags(int argc, char** argv, AppOptions& o, std::string& error) {

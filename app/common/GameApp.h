@@ -39,10 +39,13 @@ class GameApp {
   // One frame: due script actions, then the engine's frame.
   void Frame(float dt);
   bool quitRequested() const { return script_.quitRequested(); }
-  // Runs headless frames of options.dt until the time or the script ends. Returns the exit code.
+  // Runs headless frames of options.dt until the time or the script ends. Returns the exit code:
+  // 0, or 1 when the content is missing or any script line failed.
   // `beforeFrame`, when given, runs before every frame (an offscreen front end tells the engine
   // its screen size there).
   int RunHeadless(const std::function<void()>& beforeFrame = {});
+  // At the end of a run: true (with an error line saying how many) when script lines failed.
+  bool ScriptFailed();
 
  private:
   AppOptions options_;

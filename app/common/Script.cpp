@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 
 namespace vx {
 namespace {
@@ -50,11 +51,17 @@ Script::Script() {
       error = "no shown object \"" + path + "\"";
       return false;
     }
-    // The button's own press operation: the same path a click from the pointer takes.
-    if (!o->Call("Press")) {
+    auto* button = o->Get<Button>();
+    if (!button) {
       error = "\"" + path + "\" has no button";
       return false;
     }
+    if (!button->HasAction()) {
+      error = "\"" + path + "\" has no action" + (button->decorative ? " (decorative)" : "");
+      return false;
+    }
+    // The button's own press: the same path a click from the pointer takes.
+    button->Press();
     return true;
   };
   // touch <id> <began|moved|ended|cancelled> <x> <y>: one pointer event, in screen pixels
@@ -149,8 +156,14 @@ bool Script::Parse(std::string_view text, std::string& error) {
     ls >> at >> action;
     double t = 0;
     auto [p, ec] = std::from_chars(at.data(), at.data() + at.size(), t);
-    if (ec != std::errc() || p != at.data() + at.size() || t < 0 || action.empty()) {
+    if (ec != std::errc() || p != at.data() + at.size() || action.empty()) {
       error = "line " + std::to_string(number) + ": expected \"<seconds> <action> <args>\"";
+      return false;
+    }
+    // from_chars takes "nan" and "inf"; a NaN would also break the ordering below.
+    if (!std::isfinite(t) || t < 0 || t > kMaxSeconds) {
+      error = "line " + std::to_string(number) + ": the time \"" + at +
+              "\" is not a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
       return false;
     }
     if (!actions_.count(action)) {
@@ -169,6 +182,7 @@ bool Script::Parse(std::string_view text, std::string& error) {
   steps_ = std::move(steps);
   next_ = 0;
   quit_ = false;
+  failed_ = 0;
   return true;
 }
 
@@ -187,8 +201,10 @@ void Script::RunDue(Engine& engine, double now) {
   while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9 && !quit_) {
     const Step& s = steps_[next_++];
     std::string error;
-    if (!actions_[s.action](engine, s.args, error))
+    if (!actions_[s.action](engine, s.args, error)) {
+      ++failed_;
       engine.log().Error("script line " + std::to_string(s.line) + " (" + s.action + "): " + error);
+    }
   }
 }
 

@@ -128,7 +128,7 @@ int Windowed(vx::AppOptions options, const GameFlags& flags) {
                 static_cast<unsigned long long>(app.engine().time().frameCount()),
                 front->frameMs());
   app.engine().log().Info(line);
-  return 0;
+  return app.ScriptFailed() ? 1 : 0;
 }
 
 }  // namespace

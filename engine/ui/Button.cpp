@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSystem.h"
@@ -32,9 +34,14 @@ void Button::Press() {
   for (const auto& l : code) l.fn();
 }
 
-int Button::AddListener(std::function<void()> fn) {
-  listeners_.push_back({nextId_, std::move(fn)});
+int Button::AddListener(std::function<void()> fn, bool feedback) {
+  listeners_.push_back({nextId_, std::move(fn), feedback});
   return nextId_++;
+}
+
+bool Button::HasAction() const {
+  return !onClick.empty() || std::any_of(listeners_.begin(), listeners_.end(),
+                                         [](const Listener& l) { return !l.feedback; });
 }
 
 void Button::RemoveListener(int id) {

@@ -16,11 +16,13 @@ namespace vx {
 class Button : public Component {
  public:
   bool interactable = true;
+  bool decorative = false;  // authored: no action on purpose
   std::vector<UiCall> onClick;
 
   Button() = default;
   // A copy keeps the authored listeners (pointing into the copy) and none of code's.
-  Button(const Button& o) : Component(o), interactable(o.interactable), onClick(o.onClick) {}
+  Button(const Button& o)
+      : Component(o), interactable(o.interactable), decorative(o.decorative), onClick(o.onClick) {}
 
   void Press();
   // Whether a click would be taken now.
@@ -29,7 +31,10 @@ class Button : public Component {
   bool held() const { return held_; }
   void SetHeld(bool h) { held_ = h; }
 
-  int AddListener(std::function<void()> fn);
+  // `feedback`: the listener only acknowledges the click (a sound) and is no action.
+  int AddListener(std::function<void()> fn, bool feedback = false);
+  // Whether a click runs anything beyond feedback: an authored listener or one added by code.
+  bool HasAction() const;
   void RemoveListener(int id);
   void RemoveAllListeners() { listeners_.clear(); }  // code's listeners; content's stay
 
@@ -37,7 +42,9 @@ class Button : public Component {
 
   template <class B>
   static void Describe(B& t) {
-    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    t.field("interactable", &Button::interactable)
+        .field("decorative", &Button::decorative)
+        .field("onClick", &Button::onClick);
     t.op("Press", &Button::Press);
   }
 
@@ -45,6 +52,7 @@ class Button : public Component {
   struct Listener {
     int id;
     std::function<void()> fn;
+    bool feedback;
   };
   std::vector<Listener> listeners_;
   int nextId_ = 1;

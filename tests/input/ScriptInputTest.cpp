@@ -1,5 +1,6 @@
 #include "app/common/Script.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "tests/graphics/ModelFixture.h"
 
@@ -33,7 +34,9 @@ class ScriptInputTest : public ModelTest {
         {"name": "Play", "components": [{"type": "UiRect", "size": [200, 100]},
           {"type": "Button", "onClick": [{"target": "counter", "op": "Click"}]}]},
         {"name": "Volume", "components": [{"type": "UiRect", "position": [0, -300], "size": [400, 40]},
-          {"type": "Slider"}]}]}])");
+          {"type": "Slider"}]},
+        {"name": "Dead", "components": [{"type": "UiRect", "position": [500, 300], "size": [10, 10]}, {"type": "Button"}]},
+        {"name": "Badge", "components": [{"type": "UiRect", "position": [-500, 300], "size": [10, 10]}, {"type": "Button", "decorative": true}]}]}])");
   }
   // Runs the script the way the headless runner does: due actions, then the frame.
   void Run(const std::string& text, float seconds) {
@@ -88,6 +91,35 @@ TEST_F(ScriptInputTest, MalformedInputActionsAreReported) {
   EXPECT_EQ(errors[3], "script line 4 (key): expected \"key <name> <down|up>\"");
   EXPECT_EQ(errors[4], "script line 5 (tap): expected \"tap <x> <y> [id]\"");
   EXPECT_EQ(engine().system<Input>()->touchCount(), 0);
+  EXPECT_EQ(script_.failedLines(), 5);
+}
+
+TEST_F(ScriptInputTest, PressingAButtonWithoutActionIsAFailedLine) {
+  Button& dead = *scene_->Find("Canvas/Dead")->Get<Button>();
+  dead.AddListener([] {}, /*feedback=*/true);  // a click sound alone is no action
+  Run("0 press Canvas/Dead\n0 press Canvas/Badge\n0 press Canvas/Volume\n0.1 press Canvas/Play\n",
+      0.2f);
+  EXPECT_THAT(Errors(),
+              ElementsAre("script line 1 (press): \"Canvas/Dead\" has no action",
+                          "script line 2 (press): \"Canvas/Badge\" has no action (decorative)",
+                          "script line 3 (press): \"Canvas/Volume\" has no button"));
+  EXPECT_EQ(script_.failedLines(), 3);
+  EXPECT_EQ(counter().clicks, 1);  // the later line still ran
+  dead.AddListener([] {});
+  EXPECT_TRUE(dead.HasAction());
+}
+
+TEST_F(ScriptInputTest, TimesMustBePlainSeconds) {
+  for (const char* line : {"nan log x", "inf log x", "-1 log x", "1e7 log x", "0x10 log x",
+                           "-nan log x", "1e400 log x"}) {
+    SCOPED_TRACE(line);
+    std::string error;
+    EXPECT_FALSE(script_.Parse(line, error));
+    EXPECT_THAT(error, ::testing::StartsWith("line 1: "));
+  }
+  std::string error;
+  EXPECT_TRUE(script_.Parse("1000000 log last\n2.5e1 log x", error)) << error;
+  EXPECT_EQ(script_.lastTime(), 1e6);
 }
 
 }  // namespace
