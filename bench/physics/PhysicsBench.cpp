@@ -72,6 +72,35 @@ void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepCarAnd2000Statics)->Unit(benchmark::kMicrosecond);
 
+// What each car costs: eight cars lapping circles on the open test ground, one fixed step per
+// frame; the counter is the time per car and step.
+void BM_PhysicsStepPerCar(benchmark::State& state) {
+  World w;
+  const char* const names[] = {"VX_Falcon", "VX_Kestrel", "VX_Stinger", "VX_Onyx",
+                               "VX_Ember",  "VX_Quasar",  "VX_Titan",   "VX_Aether"};
+  std::vector<VehicleController*> cars{w.car};
+  for (std::size_t i = 1; i < std::size(names); ++i) {
+    auto t = w.engine->resources().Load<Template>(std::string("VX_Assets/Cars/") + names[i]);
+    auto* c =
+        w.engine->Copy(*t, {static_cast<float>(i) * 60, 0.2f, 0}, Quat())->Get<VehicleController>();
+    c->externalInput = true;
+    VehicleCustomizer::ChangeWheels(c, WheelCatalog::Instance(*w.engine)->wheels.at(0).wheel, 1);
+    cars.push_back(c);
+  }
+  w.engine->Run(1, 0.02f);
+  for (VehicleController* c : cars) {
+    c->StartEngine();
+    c->throttleInput = 0.7f;
+    c->steerInput = 0.3f;
+  }
+  const float step = w.engine->time().fixedStep();
+  for (auto _ : state) w.engine->Step(step);
+  state.counters["car_step"] = benchmark::Counter(
+      static_cast<double>(cars.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsStepPerCar)->Unit(benchmark::kMicrosecond);
+
 void BM_ChangeWheelsFourWheelCar(benchmark::State& state) {
   World w;
   w.engine->Run(0.1f, 0.02f);

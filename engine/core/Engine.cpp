@@ -57,6 +57,8 @@ void Engine::Step(float unscaledDelta) {
     for (auto& s : systems_) s->PhysicsStep(*this, step);
   }
   if (steps == kMaxPhysicsStepsPerFrame) physicsDebt_ = std::min<double>(physicsDebt_, step);
+  const float blend = std::clamp(static_cast<float>(physicsDebt_ / step), 0.0f, 1.0f);
+  for (auto& s : systems_) s->PhysicsStepsDone(*this, blend);
 
   DispatchFirstFrames();
   Dispatch(0, &Component::OnFrame);

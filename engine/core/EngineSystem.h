@@ -11,6 +11,9 @@ class EngineSystem {
   virtual void BeginFrame(Engine&) {}
   // After the components' physics-step calls, once per fixed step.
   virtual void PhysicsStep(Engine&, float /*step*/) {}
+  // Once per frame after its fixed steps (none or several): `blend` (0..1) is how far the
+  // frame's time has gone from the last step towards the next, for showing poses between them.
+  virtual void PhysicsStepsDone(Engine&, float /*blend*/) {}
   // After the after-frame calls, before deferred destruction.
   virtual void EndFrame(Engine&) {}
 };

@@ -25,7 +25,6 @@ using namespace physics;
 
 namespace {
 
-constexpr int kMaxStepsPerFrame = 8;  // the engine's own limit per frame, mirrored here
 constexpr float kSleepVelocity = 0.1f;
 
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
@@ -661,18 +660,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   return true;
 }
 
-void PhysicsWorld::BeginFrame(Engine& engine) {
+void PhysicsWorld::BeginFrame(Engine& /*engine*/) {
   if (!pointerHooked_) HookPointer();
-  debt_ += engine.time().deltaTime();
-  stepsThisFrame_ = 0;
-  const float step = engine.time().fixedStep();
-  // No step this frame: the blend still moves on with the frame's time.
-  if (debt_ + 1e-7 < step) WriteInterpolatedPoses(static_cast<float>(debt_ / step));
 }
 
 void PhysicsWorld::PhysicsStep(Engine& /*engine*/, float step) {
-  debt_ -= step;
-  ++stepsThisFrame_;
   Impl& w = *impl_;
   w.Flush();
   w.SyncIn();
@@ -692,9 +684,6 @@ void PhysicsWorld::PhysicsStep(Engine& /*engine*/, float step) {
   }
   ++steps_;
   w.SyncOut();
-  const bool last = debt_ + 1e-7 < step || stepsThisFrame_ >= kMaxStepsPerFrame;
-  if (stepsThisFrame_ >= kMaxStepsPerFrame) debt_ = std::min<double>(debt_, step);
-  if (last) WriteInterpolatedPoses(std::clamp(static_cast<float>(debt_ / step), 0.0f, 1.0f));
 
   std::vector<PairState> entered, exited, collided;
   w.contacts.EndStep(entered, exited, collided, [&w](std::uint32_t id) { return w.Resting(id); });
@@ -721,7 +710,10 @@ void PhysicsWorld::HookPointer() {
   });
 }
 
-void PhysicsWorld::WriteInterpolatedPoses(float alpha) {
+void PhysicsWorld::PhysicsStepsDone(Engine& /*engine*/, float blend) {
+  // The engine alone keeps the time owed to the fixed steps, so steps made outside its frame
+  // loop cannot skew the blend; a blend outside 0..1 would extrapolate the motion of a step.
+  const float alpha = std::clamp(blend, 0.0f, 1.0f);
   for (Participant* p : impl_->bodies) {
     if (!p->body->interpolate || p->body->isKinematic) continue;
     impl_->Write(*p, Vec3::Lerp(p->prevPos, p->curPos, alpha),

@@ -56,6 +56,8 @@ class PhysicsWorld : public EngineSystem {
 
   void BeginFrame(Engine& engine) override;
   void PhysicsStep(Engine& engine, float step) override;
+  // Interpolated bodies show their pose between the last two steps.
+  void PhysicsStepsDone(Engine& engine, float blend) override;
 
   // Called by the components.
   void Activated(RigidBody& body);
@@ -66,16 +68,12 @@ class PhysicsWorld : public EngineSystem {
   Impl& impl() { return *impl_; }
 
  private:
-  void WriteInterpolatedPoses(float alpha);
   void HookPointer();
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   int substeps_ = 4;
   std::uint64_t steps_ = 0;
-  // Mirrors the engine's step debt, to know the blend of the frame's shown poses.
-  double debt_ = 0;
-  int stepsThisFrame_ = 0;
   bool pointerHooked_ = false;
 };
 

@@ -177,6 +177,23 @@ TEST_F(PhysicsTest, InterpolatedBodyShowsThePoseBetweenTheLastTwoSteps) {
   EXPECT_NEAR(rb.transform().position().x, exact, 1e-4f);
 }
 
+TEST_F(PhysicsTest, StepsOutsideTheFrameLoopNeverThrowTheShownPoseAway) {
+  // A harness may step the world itself and then hand over to ordinary frames; the shown pose
+  // must stay between the last two steps whatever the frames' own timing makes of that.
+  RigidBody& rb = Box("Glider", {0, 10, 0});
+  rb.useGravity = false;
+  rb.interpolate = true;
+  rb.SetVelocity({0, 5, 0});
+  Run(0.1f);
+  for (int i = 0; i < 200; ++i) world().PhysicsStep(engine(), engine().time().fixedStep());
+  for (float dt : {0.02f, 0.01f, 0.005f, 0.03f, 0.2f}) {
+    engine().Step(dt);
+    const float shown = rb.transform().position().y, exact = rb.position().y;
+    EXPECT_LE(shown, exact + 1e-4f) << dt;
+    EXPECT_GE(shown, exact - 5 * 0.02f - 1e-4f) << dt;  // at most one step behind
+  }
+}
+
 TEST_F(PhysicsTest, RestingBodyFallsAsleepAndWakesWhenTouched) {
   Ground();
   RigidBody& rb = Box("Crate", {0, 0.5f, 0});
