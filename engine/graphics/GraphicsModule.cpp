@@ -8,6 +8,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshFile.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
@@ -42,6 +43,7 @@ void RegisterGraphics(Engine& engine) {
     return Material::FromJson(j, ctx);
   });
   res.AddFileLoader(".png", &Texture::LoadPngFile);
+  res.AddFileLoader(".mesh", &MeshFile::Load);
 
   engine.AddSystem<RenderSettings>();
 }

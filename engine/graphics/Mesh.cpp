@@ -11,9 +11,6 @@ namespace vx {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// Content meshes past this size are refused rather than allocated.
-constexpr std::size_t kMaxVertices = 4'000'000;
-constexpr std::size_t kMaxIndices = 12'000'000;
 
 struct Builder {
   Mesh m;
@@ -69,8 +66,8 @@ bool ReadFloatList(const Json& j, const char* name, std::size_t group, std::vect
               std::to_string(group));
     return false;
   }
-  if (a.size() / group > kMaxVertices) {
-    ctx.Error(std::string("\"") + name + "\" has more than " + std::to_string(kMaxVertices) +
+  if (a.size() / group > Mesh::kMaxVertices) {
+    ctx.Error(std::string("\"") + name + "\" has more than " + std::to_string(Mesh::kMaxVertices) +
               " entries");
     return false;
   }
@@ -319,7 +316,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& j, BindContext& ctx) {
 
   if (j.contains("indices")) {
     const Json& ix = j["indices"];
-    if (!ix.is_array() || ix.size() % 3 != 0 || ix.size() > kMaxIndices) {
+    if (!ix.is_array() || ix.size() % 3 != 0 || ix.size() > Mesh::kMaxIndices) {
       ctx.Error("\"indices\" must be a list of whole numbers, three per triangle");
       return nullptr;
     }

@@ -22,6 +22,10 @@ struct Bounds {
 // points along the outward normal.
 class Mesh : public Asset {
  public:
+  // Content meshes past this size are refused rather than allocated.
+  static constexpr std::size_t kMaxVertices = 4'000'000;
+  static constexpr std::size_t kMaxIndices = 12'000'000;
+
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec2> uv0;
@@ -51,7 +55,8 @@ class Mesh : public Asset {
 
   // Reads {"type": "Mesh", "shape": "box", "size": [x, y, z]} (and the other shapes' sizes) or
   // {"type": "Mesh", "positions": [x, y, z, ...], "normals": [...], "uv0": [u, v, ...],
-  //  "uv1": [...], "indices": [...]}. Null (after an error line) on bad data.
+  //  "uv1": [...], "indices": [...]}. Null (after an error line) on bad data. Large generated
+  // meshes use the binary form of MeshFile.h instead.
   static std::shared_ptr<Mesh> FromJson(const Json& j, BindContext& ctx);
 
  private:

@@ -1,0 +1,77 @@
+#include "tools/citygen/ChunkGrid.h"
+
+#include <cmath>
+
+#include "engine/graphics/MeshFile.h"
+
+namespace citygen {
+namespace {
+
+std::string Signed(int v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(v)); }
+
+// Chunk-local coordinates, rounded to a millimetre and texture coordinates to 1/4096, so the
+// files are the same on every run and every machine.
+vx::Mesh Local(const vx::Mesh& m, Vec3 origin) {
+  vx::Mesh out = m;
+  auto mm = [](float v) { return static_cast<float>(Round(v)); };
+  for (Vec3& p : out.positions) p = {mm(p.x - origin.x), mm(p.y - origin.y), mm(p.z - origin.z)};
+  for (Vec2& t : out.uv0)
+    t = {static_cast<float>(Round(t.x, 1.0 / 4096)), static_cast<float>(Round(t.y, 1.0 / 4096))};
+  out.uv1 = out.uv0;
+  return out;
+}
+
+}  // namespace
+
+ChunkGrid::Chunk& ChunkGrid::At(const std::string& area, Vec3 at) {
+  const int x = static_cast<int>(std::floor(at.x / size_));
+  const int z = static_cast<int>(std::floor(at.z / size_));
+  return chunks_[Key{area, x, z}];
+}
+
+MeshBuilder& ChunkGrid::Render(const std::string& area, const MaterialUse& material, Vec3 at) {
+  auto& slot = At(area, at).render[material.name];
+  slot.first = material;
+  return slot.second;
+}
+
+MeshBuilder& ChunkGrid::Solid(const std::string& area, Vec3 at) { return At(area, at).solid; }
+
+Json ChunkGrid::Objects(const std::string& area, Output& out) {
+  Json list = Json::array();
+  for (auto& [key, chunk] : chunks_) {
+    if (key.area != area) continue;
+    const std::string id = Signed(key.x) + "_" + Signed(key.z);
+    const Vec3 origin{(static_cast<float>(key.x) + 0.5f) * size_, 0,
+                      (static_cast<float>(key.z) + 0.5f) * size_};
+    const std::string base = "City/Meshes/" + area + "/" + id;
+    Json o = {{"name", "Chunk " + id}, {"position", Vec(origin.x, origin.y, origin.z)}};
+    if (!chunk.solid.empty()) {
+      out.Add("Resources/" + base + "_Solid.mesh",
+              vx::MeshFile::Encode(Local(chunk.solid.mesh, origin), 0));
+      o["components"] = Json::array({{{"type", "MeshCollider"}, {"mesh", base + "_Solid"}}});
+      stats_.solidTriangles += chunk.solid.triangles();
+    }
+    Json children = Json::array();
+    for (auto& [name, slot] : chunk.render) {
+      const auto& [use, mesh] = slot;
+      if (mesh.empty()) continue;
+      out.Add("Resources/" + base + "_" + name + ".mesh",
+              vx::MeshFile::Encode(Local(mesh.mesh, origin), vx::MeshFile::kNormals |
+                                                                 vx::MeshFile::kUv0));
+      Json r = {{"type", "MeshRenderer"},
+                {"mesh", base + "_" + name},
+                {"material", "City/Materials/" + name}};
+      if (!use.castShadows) r["castShadows"] = false;
+      children.push_back({{"name", name}, {"components", Json::array({r})}});
+      ++stats_.meshes;
+      stats_.triangles += mesh.triangles();
+    }
+    if (!children.empty()) o["children"] = children;
+    list.push_back(o);
+    ++stats_.chunks;
+  }
+  return list;
+}
+
+}  // namespace citygen
