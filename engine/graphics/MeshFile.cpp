@@ -120,8 +120,8 @@ std::shared_ptr<Mesh> MeshFile::Decode(std::span<const std::uint8_t> bytes, std:
     why = "unknown flags";
     return nullptr;
   }
-  const std::size_t perVertex = 12 + (flags & kNormals ? 3 : 0) + (flags & kUv0 ? 8 : 0) +
-                                (flags & kUv1 ? 8 : 0);
+  const std::size_t perVertex =
+      12 + (flags & kNormals ? 3 : 0) + (flags & kUv0 ? 8 : 0) + (flags & kUv1 ? 8 : 0);
   const std::size_t expected =
       kHeaderBytes + perVertex * n + (flags & kShortIndices ? 2u : 4u) * std::size_t{count};
   if (bytes.size() != expected) {

@@ -97,8 +97,8 @@ int RoadGraph::NearestNode(Vec3 position, Vec3 heading) const {
     const float d = (nodes[i] - position).SqrLength();
     if (d >= bestD) continue;
     for (int e : OutEdges(static_cast<int>(i))) {
-      const Vec3 along = nodes[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].to)] -
-                         nodes[i];
+      const Vec3 along =
+          nodes[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].to)] - nodes[i];
       if (along.x * heading.x + along.z * heading.z > 0) {
         bestD = d;
         best = static_cast<int>(i);

@@ -50,9 +50,9 @@ TEST_F(ModelTest, DamagedBinaryMeshesAreRefusedWithAReason) {
   for (int k = 0; k < 4; ++k) nan[8 + 12 + k] = 0xff;  // the first x
   const std::pair<Bytes, const char*> cases[] = {
       {Bytes(good.begin(), good.begin() + 10), "not a mesh file"},
-      {with(6, 2), "not a mesh file"},                                  // another version
-      {Bytes(good.begin(), good.end() - 1), "its counts make"},         // cut short
-      {with(8 + 4, 5), "out of range"},                                 // 5 indices
+      {with(6, 2), "not a mesh file"},                           // another version
+      {Bytes(good.begin(), good.end() - 1), "its counts make"},  // cut short
+      {with(8 + 4, 5), "out of range"},                          // 5 indices
       {with(8 + 8, 0x40), "unknown flags"},
       {with(good.size() - 2, 200), "names no vertex"},
       {nan, "not finite"},

@@ -63,7 +63,7 @@ TEST_F(RoadGraphTest, FindsNearestNodesAndShortestWaysAlongTheLanes) {
   EXPECT_EQ(g->NearestNode({0, 0, 40}, {0, 0, 1}), 0);
 
   EXPECT_EQ(g->ShortestPath(0, 2), (std::vector<int>{0, 2}));  // the diagonal
-  const std::vector<int> back = g->ShortestPath(2, 0);  // round a corner, not the diagonal
+  const std::vector<int> back = g->ShortestPath(2, 0);         // round a corner, not the diagonal
   ASSERT_EQ(back.size(), 3u);
   EXPECT_TRUE(back[1] == 1 || back[1] == 3);
   EXPECT_EQ(g->ShortestPath(1, 1), (std::vector<int>{1}));

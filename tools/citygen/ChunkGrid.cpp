@@ -57,8 +57,8 @@ Json ChunkGrid::Objects(const std::string& area, Output& out) {
       const auto& [use, mesh] = slot;
       if (mesh.empty()) continue;
       out.Add("Resources/" + base + "_" + name + ".mesh",
-              vx::MeshFile::Encode(Local(mesh.mesh, origin), vx::MeshFile::kNormals |
-                                                                 vx::MeshFile::kUv0));
+              vx::MeshFile::Encode(Local(mesh.mesh, origin),
+                                   vx::MeshFile::kNormals | vx::MeshFile::kUv0));
       Json r = {{"type", "MeshRenderer"},
                 {"mesh", base + "_" + name},
                 {"material", "City/Materials/" + name}};

@@ -5,9 +5,16 @@
 namespace citygen {
 namespace {
 
+// A list or object of plain values that fits on a line reads best on that line.
+bool Flat(const Json& j) {
+  for (const Json& v : j)
+    if (v.is_structured()) return false;
+  return j.dump().size() <= 80;
+}
+
 void Put(const Json& j, int depth, int indent, std::string& out) {
-  const bool container = (j.is_object() || j.is_array()) && !j.empty();
-  if (!container || depth <= 0) {
+  const bool container = j.is_structured() && !j.empty();
+  if (!container || depth <= 0 || Flat(j)) {
     out += j.dump();
     return;
   }

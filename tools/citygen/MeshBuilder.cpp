@@ -8,8 +8,7 @@ namespace {
 constexpr float kDegrees = 3.14159265f / 180;
 }
 
-void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 ta, Vec2 tb, Vec2 tc,
-                       Vec2 td) {
+void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 ta, Vec2 tb, Vec2 tc, Vec2 td) {
   if (Vec3::Dot(Vec3::Cross(b - a, c - a), n) < 0) {
     std::swap(b, d);
     std::swap(tb, td);
@@ -48,8 +47,8 @@ void MeshBuilder::Block(Vec3 lo, Vec3 hi, float tile, bool bottom) {
   Ground(lo.x, lo.z, hi.x, hi.z, hi.y, tile);
   if (bottom) {
     auto uv = [&](float x, float z) { return Vec2{x / tile, z / tile}; };
-    Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
-         {0, -1, 0}, uv(lo.x, lo.z), uv(hi.x, lo.z), uv(hi.x, hi.z), uv(lo.x, hi.z));
+    Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0},
+         uv(lo.x, lo.z), uv(hi.x, lo.z), uv(hi.x, hi.z), uv(lo.x, hi.z));
   }
   // Walls: u along the wall, v up, both in tiles.
   auto wall = [&](Vec3 a, Vec3 b, Vec3 n, float u0, float u1) {
@@ -68,9 +67,7 @@ void MeshBuilder::TurnedBox(Vec3 centre, Vec3 size, float yaw) {
   // Engine yaw: +z turns towards +x.
   auto turn = [&](Vec3 v) { return Vec3{v.x * c + v.z * s, v.y, -v.x * s + v.z * c}; };
   const Vec3 h = size * 0.5f;
-  auto P = [&](float x, float y, float z) {
-    return centre + turn({x * h.x, y * h.y, z * h.z});
-  };
+  auto P = [&](float x, float y, float z) { return centre + turn({x * h.x, y * h.y, z * h.z}); };
   const Vec2 t00{0, 0}, t10{1, 0}, t11{1, 1}, t01{0, 1};
   Quad(P(1, -1, -1), P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), turn({1, 0, 0}), t00, t10, t11, t01);
   Quad(P(-1, -1, 1), P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), turn({-1, 0, 0}), t00, t10, t11,
@@ -93,8 +90,7 @@ void MeshBuilder::Pole(Vec3 base, float r, float height, int sides, Vec2 uv) {
   }
 }
 
-void MeshBuilder::Ramp(Vec3 start, Vec3 dir, float length, float width, float height,
-                       float tile) {
+void MeshBuilder::Ramp(Vec3 start, Vec3 dir, float length, float width, float height, float tile) {
   const Vec3 across = Vec3{dir.z, 0, -dir.x} * (width / 2);
   const Vec3 l0 = start - across, r0 = start + across;
   const Vec3 run = dir * length, rise{0, height, 0};

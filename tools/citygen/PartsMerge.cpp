@@ -32,7 +32,10 @@ void MergeInto(Json& earlier, const Json& later, const std::string& file,
       if (!mine.is_array()) mine = Json::array();
       for (const Json& c : it.value()) mine.push_back(c);
     } else {
-      problems.push_back(file + ": object \"" + name + "\" is defined by an earlier part; only its \"components\" and \"children\" can be added to, not \"" + key + "\"");
+      problems.push_back(file + ": object \"" + name +
+                         "\" is defined by an earlier part; only its \"components\" and "
+                         "\"children\" can be added to, not \"" +
+                         key + "\"");
     }
   }
 }
@@ -58,8 +61,7 @@ Json MergeParts(const fs::path& folder, std::vector<std::string>& problems) {
     const std::string file = p.filename().string();
     std::ifstream in(p);
     Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("objects") ||
-        !j["objects"].is_array()) {
+    if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
       problems.push_back(file + ": not a scene file ({\"type\": \"Scene\", \"objects\": [...]})");
       continue;
     }
@@ -68,9 +70,8 @@ Json MergeParts(const fs::path& folder, std::vector<std::string>& problems) {
         problems.push_back(file + ": a root object without a name");
         continue;
       }
-      auto earlier = std::find_if(roots.begin(), roots.end(), [&](const Json& r) {
-        return r["name"] == o["name"];
-      });
+      auto earlier = std::find_if(roots.begin(), roots.end(),
+                                  [&](const Json& r) { return r["name"] == o["name"]; });
       if (earlier == roots.end())
         roots.push_back(o);
       else

@@ -1,0 +1,187 @@
+// The generated city as the driving scene meets it: the three area scenes streamed in by name,
+// the driving scene's landmarks and edge walls, the road graph over the roads, and the
+// physics a car drives on. Loaded once for the whole suite.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "core/GameTypes.h"
+#include "engine/content/ContentBuilder.h"
+#include "engine/content/ObjectDesc.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/graphics/Texture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/vehicle/RoadGraph.h"
+#include "tests/support/TestSupport.h"
+
+namespace vx::test {
+namespace {
+
+const char* const kAreas[] = {"06-Palm Spring City", "04-Sea Pearl Town", "05-Airport"};
+
+class CityContentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new ScratchDir("vx-city-content");
+    engine_ = new Engine(EngineOptions{VX_CONTENT_DIR, dir_->path(), nullptr});
+    RegisterGameTypes(*engine_);
+    engine_->scenes().LoadBuildList();
+    // The driving scene's generated roots, built without its controller and interface.
+    SceneDesc city = ParseSceneFile(std::string(VX_CONTENT_DIR) + "/Scenes/City.json", "City");
+    std::vector<ObjectDesc> keep;
+    for (auto& r : city.roots)
+      if (r.name == "Landmarks" || r.name == "EdgeWalls" || r.name == "StreetLights")
+        keep.push_back(r);
+    ContentBuilder builder(*engine_, city.file);
+    Scene& scene = engine_->AddScene("City", 3);
+    for (auto& o : builder.BuildAll(keep)) engine_->AttachRoot(scene, std::move(o));
+    engine_->ActivateScene(scene, true);
+    // The areas as the controller streams them in: asynchronously, added, in this order.
+    for (const char* a : kAreas) loads_.push_back(engine_->scenes().LoadAsync(a));
+    while (frames_ < 1000 &&
+           !std::all_of(loads_.begin(), loads_.end(), [](auto& l) { return l->isDone(); })) {
+      engine_->Step(1.0f / 60);
+      ++frames_;
+    }
+    engine_->Step(1.0f / 60);  // the colliders of the last area join the world
+    graph_ = RoadGraph::Instance(*engine_);
+  }
+  static void TearDownTestSuite() {
+    graph_.reset();
+    loads_.clear();
+    delete engine_;
+    delete dir_;
+  }
+
+  static Engine& engine() { return *engine_; }
+  static PhysicsWorld& physics() { return *PhysicsWorld::Of(*engine_); }
+  // The solid surface under a point, looked for from 30 m above it.
+  static bool Ground(Vec3 p, RaycastHit& hit) {
+    return physics().Raycast(p + Vec3{0, 30, 0}, {0, -1, 0}, 60, hit);
+  }
+
+  static ScratchDir* dir_;
+  static Engine* engine_;
+  static std::vector<std::shared_ptr<SceneLoad>> loads_;
+  static std::shared_ptr<RoadGraph> graph_;
+  static int frames_;
+};
+ScratchDir* CityContentTest::dir_ = nullptr;
+Engine* CityContentTest::engine_ = nullptr;
+std::vector<std::shared_ptr<SceneLoad>> CityContentTest::loads_;
+std::shared_ptr<RoadGraph> CityContentTest::graph_;
+int CityContentTest::frames_ = 0;
+
+TEST_F(CityContentTest, AreasStreamInByNameWithoutErrors) {
+  for (std::size_t i = 0; i < loads_.size(); ++i) {
+    SCOPED_TRACE(kAreas[i]);
+    EXPECT_TRUE(loads_[i]->isDone());
+    Scene* s = engine().scenes().Find(kAreas[i]);
+    ASSERT_NE(s, nullptr);
+    // Registered in the build list too, after the four numbered scenes.
+    EXPECT_GE(engine().scenes().IndexOf(kAreas[i]), 4);
+  }
+  EXPECT_LT(frames_, 1000);
+  EXPECT_THAT(ErrorLines(engine().log()), ::testing::IsEmpty());
+  // One fixed collider per chunk, no per-object clutter.
+  EXPECT_GT(physics().staticCount(), 0u);
+  for (const auto& s : engine().loadedScenes())
+    for (const auto& root : s->roots())
+      for (int c = 0; c < root->transform().childCount(); ++c) {
+        const SceneObject& chunk = root->transform().child(c)->object();
+        EXPECT_LE(chunk.GetAll<Collider>().size(), 1u) << chunk.name();
+      }
+}
+
+TEST_F(CityContentTest, RoadGraphIsStronglyConnectedAndLiesOnTheRoads) {
+  const RoadGraph& g = *graph_;
+  ASSERT_GT(g.nodes.size(), 1u);
+  // Every node reachable from node 0 along the lanes, and node 0 from every node.
+  std::vector<std::vector<int>> back(g.nodes.size());
+  for (const auto& e : g.edges) back[static_cast<std::size_t>(e.to)].push_back(e.from);
+  auto reach = [&](bool forward) {
+    std::vector<bool> seen(g.nodes.size());
+    std::deque<int> open{0};
+    seen[0] = true;
+    std::size_t count = 1;
+    while (!open.empty()) {
+      int at = open.front();
+      open.pop_front();
+      std::vector<int> next;
+      if (forward)
+        for (int e : g.OutEdges(at)) next.push_back(g.edges[static_cast<std::size_t>(e)].to);
+      else
+        next = back[static_cast<std::size_t>(at)];
+      for (int n : next)
+        if (!seen[static_cast<std::size_t>(n)]) {
+          seen[static_cast<std::size_t>(n)] = true;
+          ++count;
+          open.push_back(n);
+        }
+    }
+    return count;
+  };
+  EXPECT_EQ(reach(true), g.nodes.size());
+  EXPECT_EQ(reach(false), g.nodes.size());
+
+  int off = 0;
+  for (std::size_t i = 0; i < g.nodes.size(); ++i) {
+    RaycastHit hit;
+    const Vec3 n = g.nodes[i];
+    const bool onRoad =
+        Ground(n, hit) && std::fabs(hit.point.y - n.y) < 0.05f && hit.normal.y > 0.95f;
+    if (!onRoad && ++off <= 10)
+      ADD_FAILURE() << "node " << i << " at " << n.x << ", " << n.y << ", " << n.z
+                    << " is not on a road";
+  }
+  EXPECT_EQ(off, 0);
+  // The minimap covers every lane.
+  EXPECT_EQ(g.minimapImage, "City/Minimap");
+  EXPECT_NE(engine().resources().Load<Texture>(g.minimapImage), nullptr);
+  for (const Vec3& n : g.nodes) {
+    EXPECT_TRUE(n.x > g.minimapMin.x && n.x < g.minimapMax.x && n.z > g.minimapMin.y &&
+                n.z < g.minimapMax.y);
+  }
+}
+
+TEST_F(CityContentTest, SpawnPointStandsOnARoadFacingAlongIt) {
+  SceneObject* spawn = engine().Find("Landmarks/Spawn");
+  ASSERT_NE(spawn, nullptr);
+  const Vec3 p = spawn->transform().position();
+  RaycastHit hit;
+  ASSERT_TRUE(Ground(p, hit));
+  EXPECT_NEAR(hit.point.y, p.y, 0.2f);
+  EXPECT_GE(p.y, hit.point.y);
+  // A lane runs close by in the direction the spawn faces.
+  const Vec3 forward = spawn->transform().rotation() * Vec3::Forward();
+  const int n = graph_->NearestNode(p, forward);
+  ASSERT_GE(n, 0);
+  EXPECT_LT(Vec3::Distance(graph_->nodes[static_cast<std::size_t>(n)], p), 6);
+}
+
+TEST_F(CityContentTest, EdgeWallsCloseTheWorld) {
+  // From lanes all over the city, level rays in every direction meet something solid before
+  // they leave the world's rectangle.
+  const RoadGraph& g = *graph_;
+  const float far = Vec2::Distance(g.minimapMin, g.minimapMax);
+  int escaped = 0;
+  for (std::size_t i = 0; i < g.nodes.size(); i += 7)
+    for (int d = 0; d < 16; ++d) {
+      const float a = static_cast<float>(d) * 3.14159265f / 8;
+      RaycastHit hit;
+      const Vec3 from = g.nodes[i] + Vec3{0, 1.5f, 0};
+      if (!physics().Raycast(from, {std::sin(a), 0, std::cos(a)}, far, hit) && ++escaped <= 5)
+        ADD_FAILURE() << "a ray leaves the world from node " << i << " at " << d * 22.5f
+                      << " degrees";
+    }
+  EXPECT_EQ(escaped, 0);
+}
+
+}  // namespace
+}  // namespace vx::test

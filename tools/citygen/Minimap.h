@@ -1,0 +1,14 @@
+#pragma once
+// The minimap picture: the roads (every lane of the road graph drawn at its width) over the
+// ground, water and buildings, north (+z) up, covering the world's rectangle.
+#include <cstdint>
+#include <vector>
+
+#include "tools/citygen/World.h"
+
+namespace citygen {
+
+// PNG bytes.
+std::vector<std::uint8_t> DrawMinimap(const World& world);
+
+}  // namespace citygen

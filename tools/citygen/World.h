@@ -1,0 +1,46 @@
+#pragma once
+// What the generator builds before it writes anything: the chunked static geometry of the
+// areas, the landmarks, the street-light stands, the lanes of the road graph, the walls at the
+// edge of the world and the world's rectangle.
+#include <string>
+#include <vector>
+
+#include "tools/citygen/ChunkGrid.h"
+#include "tools/citygen/RoadGraphBuilder.h"
+
+namespace citygen {
+
+// The three area scenes, in the order the driving scene streams them in.
+struct Area {
+  std::string key;    // folder and object names ("PalmSpringCity")
+  std::string scene;  // the scene's name ("06-Palm Spring City")
+  std::string label;  // for people ("Palm Spring City")
+};
+inline const Area kAreas[] = {
+    {"PalmSpringCity", "06-Palm Spring City", "Palm Spring City"},
+    {"SeaPearlTown", "04-Sea Pearl Town", "Sea Pearl Town"},
+    {"Airport", "05-Airport", "Airport"},
+};
+
+struct Landmark {
+  std::string name, id;
+  Vec3 position;
+  float yaw = 0;  // degrees; 0 faces +z
+};
+
+struct LampGroup {
+  std::string name;
+  std::vector<Landmark> stands;  // where the light of each lamp hangs
+};
+
+struct World {
+  ChunkGrid grid{100};
+  std::vector<Landmark> landmarks;
+  std::vector<LampGroup> lamps;
+  RoadGraphBuilder roads;
+  // The closed outline the invisible walls stand on, in order (x, z).
+  std::vector<Vec2> edge;
+  Vec2 min, max;  // the world's rectangle (x, z), the minimap's too
+};
+
+}  // namespace citygen
