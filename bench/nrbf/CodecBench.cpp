@@ -32,8 +32,13 @@ void BM_DecodeFullProfile(benchmark::State& state) {
 BENCHMARK(BM_DecodeFullProfile);
 
 void BM_DecodeReferenceFile(benchmark::State& state) {
-  const auto bytes =
-      vx::nrbf::testing::ReadBytes(vx::nrbf::testing::ReferencePath("reference-basic.dat"));
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = vx::nrbf::testing::ReadBytes(vx::nrbf::testing::ReferencePath("reference-basic.dat"));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
   for (auto _ : state) {
     auto result = vx::nrbf::Decode(bytes);
     if (!result.ok()) state.SkipWithError(result.error().message.c_str());

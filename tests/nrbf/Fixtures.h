@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,15 @@
 
 namespace vx::nrbf::testing {
 
+// A missing input is an exception naming the file: a failed test (or a skipped benchmark), never
+// an empty buffer that a test then reads past.
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the test input " + path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The reference save files, kept in the repository under tests/data/save.
 inline std::string ReferencePath(const std::string& name) {
   return std::string(VX_TESTDATA_DIR) + "/save/" + name;
 }
