@@ -9,9 +9,12 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "core/MessageLine.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
+#include "platform/nrbf/Limits.h"
 
 namespace vx {
 
@@ -48,27 +51,6 @@ bool WriteDurably(const std::string& path, const std::vector<std::uint8_t>& byte
     error = SystemError("cannot close " + path);
     return false;
   }
-  return true;
-}
-
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out.clear();
-  std::uint8_t buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
-  ::close(fd);
   return true;
 }
 
@@ -161,7 +143,7 @@ void DataFactoryManager::FromRecord(const nrbf::BankRecord& r) {
 bool DataFactoryManager::Save() {
   const std::string path = SavePath();
   if (blocked_) {
-    log().Error("Save skipped: " + path + " could not be moved aside and is kept as it is");
+    log().Error("Save skipped: " + path + " could not be read or moved aside and is kept as it is");
     return false;
   }
   std::vector<std::uint8_t> bytes;
@@ -204,39 +186,50 @@ std::string DataFactoryManager::QuarantinePath() const {
 
 void DataFactoryManager::Load() {
   const std::string path = SavePath();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::string reason;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(path, bytes)) {
-      reason = SystemError("cannot be read");
-    } else {
-      auto result = nrbf::Decode(bytes);
-      if (result) {
+  blocked_ = false;
+  message_.clear();
+  FileRead read = ReadWholeFile(path, nrbf::kMaxFileBytes);
+  switch (read.status) {
+    case FileRead::Status::Missing:
+      Save();
+      break;
+    case FileRead::Status::Ok:
+      if (auto result = nrbf::Decode(read.data())) {
         FromRecord(result.record());
       } else {
-        reason = result.error().message + " at byte " + std::to_string(result.error().offset);
+        // Read and not a profile: keep the damaged file for recovery by hand and go on with the
+        // profile we have.
+        const std::string reason =
+            result.error().message + " at byte " + std::to_string(result.error().offset);
+        std::string aside = QuarantinePath();
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+          log().Error("Save file " + path + " cannot be decoded: " + reason + "; moved to " +
+                      aside + " and a fresh profile started");
+          Save();
+        } else {
+          Keep("The save file " + path + " cannot be decoded (" + reason + ") and " +
+               SystemError("could not be moved aside"));
+        }
       }
-    }
-    if (!reason.empty()) {
-      // Keep the damaged file for recovery by hand and go on with the profile we have.
-      std::string aside = QuarantinePath();
-      if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log().Error("Save file " + path + " " + reason + "; moved to " + aside +
-                    " and a fresh profile started");
-        Save();
-      } else {
-        blocked_ = true;
-        log().Error("Save file " + path + " " + reason + " and " +
-                    SystemError("could not be moved aside") +
-                    "; it is left untouched and this run will not save");
-      }
-    }
-  } else {
-    Save();
+      break;
+    default:
+      // It may well hold the player's whole progress: a permission, a disk or a folder problem
+      // is no reason to replace it.
+      Keep("The save file " + path + " " + read.why);
+      break;
   }
   log().Info("Data Loaded");
   dataLoaded = true;
+}
+
+void DataFactoryManager::Keep(const std::string& problem) {
+  blocked_ = true;
+  message_ = problem + "; it is left as it is and this run does not save";
+  log().Error(message_);
+}
+
+void DataFactoryManager::OnImmediateDraw() {
+  if (!message_.empty()) DrawMessageLine(engine(), message_);
 }
 
 }  // namespace vx

@@ -45,9 +45,13 @@ class DataFactoryManager : public Component {
   // failed save logs an error, keeps the old file and returns false; the next save tries again.
   bool Save();
   // Reads the save file into the profile, or writes the first one when there is none. A file
-  // that cannot be read or decoded is moved aside (never overwritten) and the profile starts
-  // from the values it has.
+  // that was read and does not decode is moved aside and the profile starts from the values it
+  // has. A file that exists but cannot be read (permission, I/O error, a folder that cannot be
+  // searched, not a regular file, too large) is left exactly where it is: the run goes on with
+  // the values it has, never saves over it, and says so in one line on screen and in the log.
   void Load();
+  // The line shown on screen while the save file is kept untouched; empty when all is well.
+  const std::string& message() const { return message_; }
 
   // Successful saves of this store so far (diagnostics and tests).
   int saveCount() const { return saveCount_; }
@@ -58,6 +62,7 @@ class DataFactoryManager : public Component {
   void OnCreated() override;
   void OnFirstFrame() override;
   void OnDestroyed() override;
+  void OnImmediateDraw() override;
 
   template <class B>
   static void Describe(B& t) {
@@ -85,8 +90,11 @@ class DataFactoryManager : public Component {
  private:
   // Where a damaged save file goes: "<save>.damaged-<UTC time>", never an existing name.
   std::string QuarantinePath() const;
-  bool blocked_ = false;
-  int saveCount_ = 0;  // the old file could not be moved aside: never write over it
+  // Leaves the save file alone for this run, with the reason on screen and in the log.
+  void Keep(const std::string& problem);
+  bool blocked_ = false;  // the file could not be read or moved aside: never write over it
+  int saveCount_ = 0;
+  std::string message_;
 };
 
 }  // namespace vx

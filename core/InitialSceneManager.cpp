@@ -1,9 +1,8 @@
 #include "core/InitialSceneManager.h"
 
 #include "core/LoadingScreenManager.h"
-#include "engine/app/Application.h"
+#include "core/MessageLine.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/expansion/AssetPackageLoader.h"
 #include "platform/expansion/ExpansionDownloader.h"
 
@@ -70,10 +69,7 @@ Task InitialSceneManager::loadLevel() {
 }
 
 void InitialSceneManager::OnImmediateDraw() {
-  if (message_.empty()) return;
-  const float width = static_cast<float>(Application::Of(engine()).screenWidth());
-  UiSystem::Of(engine()).DrawLabel({10, 10, width - 10, 20}, message_, 14, TextAlignment::UpperLeft,
-                                   Color::White());
+  if (!message_.empty()) DrawMessageLine(engine(), message_);
 }
 
 void InitialSceneManager::ShowMessage(std::string text) {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/FileRead.h"
 
 #ifndef VX_FONT_DIR
 #define VX_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -34,13 +34,14 @@ Font::Font() : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
 bool Font::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "no font file " + path;
+  // Far above any font face; a file past it is no font.
+  constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+  FileRead read = ReadWholeFile(path, kMaxFontBytes);
+  if (!read) {
+    error = "font file " + path + " " + read.why;
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
   int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&info_->font, bytes.data(), offset)) {
     error = path + " is not a TrueType font";

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 
@@ -163,7 +163,8 @@ bool Script::Parse(std::string_view text, std::string& error) {
     // from_chars takes "nan" and "inf"; a NaN would also break the ordering below.
     if (!std::isfinite(t) || t < 0 || t > kMaxSeconds) {
       error = "line " + std::to_string(number) + ": the time \"" + at +
-              "\" is not a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
+              "\" is not a number of seconds from 0 to " +
+              std::to_string(static_cast<int>(kMaxSeconds));
       return false;
     }
     if (!actions_.count(action)) {
@@ -187,14 +188,12 @@ bool Script::Parse(std::string_view text, std::string& error) {
 }
 
 bool Script::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  FileRead read = ReadWholeFile(path, kMaxScriptBytes);
+  if (!read) {
+    error = path + " " + read.why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), error);
+  return Parse(read.bytes, error);
 }
 
 void Script::RunDue(Engine& engine, double now) {

@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/vxsave/SaveJson.h"
+#include "engine/core/FileRead.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
+#include "platform/nrbf/Limits.h"
 
 namespace vx::savejson {
 
@@ -23,22 +24,19 @@ constexpr std::string_view kUsage =
     "       vxsave write IN.json OUT.dat\n"
     "       vxsave check FILE\n";
 
-std::optional<std::string> ReadFile(const std::string& path, std::ostream& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << "vxsave: cannot open " << path << ": " << std::strerror(errno) << "\n";
+// Only regular files, opened without blocking and size-checked before they are read.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes,
+                                    std::ostream& err) {
+  FileRead read = ReadWholeFile(path, maxBytes);
+  if (!read) {
+    err << "vxsave: " << path << " " << read.why << "\n";
     return std::nullopt;
   }
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    err << "vxsave: cannot read " << path << "\n";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::move(read.bytes);
 }
 
 std::optional<nrbf::BankRecord> DecodeFile(const std::string& path, std::ostream& err) {
-  auto bytes = ReadFile(path, err);
+  auto bytes = ReadFile(path, nrbf::kMaxFileBytes, err);
   if (!bytes) return std::nullopt;
   nrbf::DecodeResult result =
       nrbf::Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
@@ -86,7 +84,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 int Write(const std::string& input, const std::string& output, std::ostream& err) {
-  auto text = ReadFile(input, err);
+  auto text = ReadFile(input, kMaxContentJsonBytes, err);
   if (!text) return 1;
   std::vector<std::uint8_t> bytes;
   try {

@@ -1,19 +1,21 @@
 #include "engine/app/SettingsFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/content/JsonText.h"
 
 namespace vx {
 
 SettingsFile ReadSettingsFile(const std::filesystem::path& dataFolder) {
   SettingsFile f;
   f.path = dataFolder / "settings.json";
-  std::ifstream in(f.path, std::ios::binary);
-  if (!in) return f;  // no settings file: every service keeps its defaults
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json root = Json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  Json root;
+  std::string why;
+  FileRead::Status status{};
+  if (!ReadJsonFile(f.path, kMaxSettingsFileBytes, root, why, &status)) {
+    // No settings file: every service keeps its defaults.
+    if (status != FileRead::Status::Missing) f.problem = f.path.string() + " " + why;
+    return f;
+  }
+  if (!root.is_object()) {
     f.problem = f.path.string() + ": not a JSON object";
     return f;
   }

@@ -12,7 +12,9 @@ namespace vx {
 struct SettingsFile {
   std::filesystem::path path;
   Json root = Json::object();  // empty when the file is missing or not a JSON object
-  std::string problem;         // "<file>: not a JSON object" when it exists but is unusable
+  // Why a file that exists is unusable: "<file> line 3, column 7: ...", "<file> is a folder, not
+  // a file", "<file>: not a JSON object". Empty when it is fine or missing.
+  std::string problem;
 
   // The warning for a key whose value has the wrong kind: "<file>: "key" should be <wanted>;
   // left at default".

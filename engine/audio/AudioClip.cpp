@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <numbers>
+
+#include "engine/core/FileRead.h"
 
 namespace vx {
 namespace {
 
-constexpr std::uintmax_t kMaxWavFileBytes = 256u << 20;
+constexpr std::size_t kMaxWavFileBytes = 256u << 20;
 
 std::uint32_t U32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -129,17 +129,13 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> b, s
 }
 
 std::shared_ptr<Asset> AudioClip::LoadWavFile(const std::filesystem::path& file, BindContext& ctx) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxWavFileBytes) {
-    ctx.Error(ec ? "cannot read the sound file" : "sound file larger than 256 MiB is refused");
+  FileRead read = ReadWholeFile(file, kMaxWavFileBytes);
+  if (!read) {
+    ctx.Error("the sound file " + read.why);
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   std::string why;
-  auto clip = FromWav(bytes, why);
+  auto clip = FromWav(read.data(), why);
   if (!clip)
     ctx.Error("not a playable WAV file: " + why);
   else if (!why.empty())

@@ -1,7 +1,6 @@
 #include "engine/content/ObjectDesc.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/content/JsonText.h"
 
 namespace vx {
 namespace {
@@ -86,8 +85,13 @@ SceneDesc ParseSceneText(const std::string& text, const std::string& file,
   SceneDesc d;
   d.file = file;
   d.name = name;
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  Json j;
+  std::string why;
+  if (!ParseJsonText(text, j, why)) {
+    d.problems.push_back("not usable JSON: " + why);
+    return d;
+  }
+  if (!j.is_object()) {
     d.problems.push_back("not a JSON object");
     return d;
   }
@@ -106,17 +110,15 @@ SceneDesc ParseSceneText(const std::string& text, const std::string& file,
 }
 
 SceneDesc ParseSceneFile(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileRead read = ReadWholeFile(path, kMaxContentJsonBytes);
+  if (!read) {
     SceneDesc d;
     d.file = path;
     d.name = name;
-    d.problems.push_back("cannot be read");
+    d.problems.push_back(read.why);
     return d;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseSceneText(ss.str(), path, name);
+  return ParseSceneText(read.bytes, path, name);
 }
 
 }  // namespace vx

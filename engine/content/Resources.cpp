@@ -1,10 +1,9 @@
 #include "engine/content/Resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/ContentBuilder.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/ObjectDesc.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
@@ -80,11 +79,13 @@ std::shared_ptr<Asset> Resources::Load(std::string_view pathView) {
 }
 
 std::shared_ptr<Asset> Resources::LoadJson(const fs::path& file, const std::string& /*path*/) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+  Json j;
+  std::string why;
+  if (!ReadJsonFile(file, kMaxContentJsonBytes, j, why)) {
+    engine_.log().Error(file.string() + " " + why);
+    return nullptr;
+  }
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
     engine_.log().Error(file.string() + ": not a JSON object with a \"type\"");
     return nullptr;
   }

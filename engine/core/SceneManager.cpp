@@ -1,7 +1,6 @@
 #include "engine/core/SceneManager.h"
 
-#include <fstream>
-
+#include "engine/content/JsonText.h"
 #include "engine/core/Engine.h"
 
 namespace vx {
@@ -15,8 +14,12 @@ SceneManager::~SceneManager() {
 
 bool SceneManager::LoadBuildList() {
   auto file = engine_.options().contentDir / "Scenes" / "build.json";
-  std::ifstream in(file);
-  Json j = in ? Json::parse(in, nullptr, false) : Json();
+  Json j;
+  std::string why;
+  if (!ReadJsonFile(file, kMaxContentJsonBytes, j, why)) {
+    engine_.log().Error(file.string() + " " + why + ": no build list");
+    return false;
+  }
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     engine_.log().Error(file.string() + ": no build list (\"scenes\": [...])");
     return false;

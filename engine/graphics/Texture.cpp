@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/content/FieldCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/graphics/JsonValues.h"
 
 namespace vx {
@@ -19,7 +18,7 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(v * 255));
 }
 
-constexpr std::uintmax_t kMaxPngFileBytes = 64u << 20;
+constexpr std::size_t kMaxPngFileBytes = 64u << 20;
 
 }  // namespace
 
@@ -113,17 +112,13 @@ std::shared_ptr<Texture> Texture::FromPng(std::span<const std::uint8_t> bytes, s
 }
 
 std::shared_ptr<Asset> Texture::LoadPngFile(const std::filesystem::path& file, BindContext& ctx) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxPngFileBytes) {
-    ctx.Error(ec ? "cannot read the image file" : "image file larger than 64 MiB is refused");
+  FileRead read = ReadWholeFile(file, kMaxPngFileBytes);
+  if (!read) {
+    ctx.Error("the image file " + read.why);
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   std::string why;
-  auto t = FromPng(bytes, why);
+  auto t = FromPng(read.data(), why);
   if (!t) ctx.Error("not a usable PNG image: " + why);
   return t;
 }

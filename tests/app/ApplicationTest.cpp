@@ -1,6 +1,10 @@
+#include <fstream>
+
 #include "engine/app/Application.h"
 #include "engine/app/QualitySettings.h"
+#include "engine/app/SettingsFile.h"
 #include "tests/graphics/ModelFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 namespace {
@@ -103,6 +107,30 @@ TEST(QualityContent, TheGameShipsLowMidAndHighStartingAtHigh) {
     EXPECT_TRUE(engine.log().lines().empty());
   }
   std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// The player edits settings.json by hand: a mistake is reported where it is, and a settings
+// path that is no file is named as such; either way the defaults stay.
+TEST(SettingsFileTest, ProblemsSayWhereAndWhat) {
+  ScratchDir dir("vx-settings");
+  const auto file = dir.path() / "settings.json";
+  EXPECT_TRUE(ReadSettingsFile(dir.path()).problem.empty());  // no file: defaults, silently
+  std::ofstream(file)
+      << "{\n  \"timeEndpoint\": \"https://a.invalid/\",\n  \"advertSeconds\" 5\n}\n";
+  SettingsFile f = ReadSettingsFile(dir.path());
+  EXPECT_THAT(f.problem, ::testing::StartsWith(file.string() + " has an error at line 3, column "));
+  EXPECT_TRUE(f.root.empty());
+  std::ofstream(file) << "[1]";
+  EXPECT_EQ(ReadSettingsFile(dir.path()).problem, file.string() + ": not a JSON object");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_EQ(ReadSettingsFile(dir.path()).problem, file.string() + " is a folder, not a file");
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/DataFactoryManager.h"
 #include "core/GameTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
 #include "tests/support/TestSupport.h"
@@ -193,6 +196,86 @@ TEST_F(ProfileTest, DamagedSaveIsMovedAsideAndAFreshProfileStarts) {
   EXPECT_THAT(Errors()[0], ::testing::HasSubstr("at byte"));
   EXPECT_THAT(Errors()[0], ::testing::HasSubstr(aside[0].string()));
   EXPECT_TRUE(nrbf::Decode(ReadBytes(SaveFile())));  // a fresh, readable profile
+}
+
+// A save that exists but cannot be read is no damaged save: it stays exactly where it is, the
+// run never writes over it, and the player is told. Only a file that was read and failed to
+// decode is moved aside (above).
+TEST_F(ProfileTest, ASaveThatCannotBeReadIsLeftWhereItIsAndNeverSavedOver) {
+  const fs::path save = SaveFile();
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder", [&] { fs::create_directory(save); }, "is a folder, not a file"},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }, "is a FIFO, not a file"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", save); },
+       "is a device, not a file"},
+      {"sparse 2 GB",
+       [&] {
+         std::ofstream(save, std::ios::binary).put('\0');
+         fs::resize_file(save, std::uintmax_t{2} << 30);
+       },
+       "is 2147483648 bytes, more than the 16777216 allowed"},
+      {"I/O error", [&] { fs::create_symlink("/proc/self/mem", save); },
+       "cannot be read: Input/output error"},
+      {"link loop", [&] { fs::create_symlink(save.filename(), save); }, "cannot be read: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make();
+    const auto before = fs::symlink_status(save).type();
+    auto& store = Start();
+    store.Load();
+    EXPECT_TRUE(store.dataLoaded);  // the player plays on, unsaved
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_THAT(Errors()[0], ::testing::HasSubstr(save.string() + " " + c.why));
+    EXPECT_THAT(Errors()[0], ::testing::HasSubstr("this run does not save"));
+    EXPECT_EQ(store.message(), Errors()[0]);
+    store.gold = 99;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.saveCount(), 0);
+    EXPECT_EQ(fs::symlink_status(save).type(), before);
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_THAT(names, ::testing::ElementsAre("brq5m2w.dat"));  // nothing moved, nothing new
+  }
+  // A file that can be read again in a later visit is the profile once more.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  fs::create_directory(save);
+  auto& store = Start();
+  store.Load();
+  engine_->Step(0.02f);
+  const auto& labels = UiSystem::Of(*engine_).labels();
+  ASSERT_EQ(labels.size(), 1u);  // one line on screen, top left
+  EXPECT_EQ(labels[0].text, store.message());
+  EXPECT_EQ(labels[0].rect.y, 10);
+  fs::remove(save);
+  store.Load();
+  EXPECT_TRUE(store.message().empty());
+  EXPECT_TRUE(store.Save());
+  engine_->Step(0.02f);
+  EXPECT_TRUE(UiSystem::Of(*engine_).labels().empty());
+}
+
+TEST_F(ProfileTest, AProfileWithModeNoneIsKeptNotReset) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
+  auto& a = Start();
+  a.gold = 5000;
+  ASSERT_TRUE(a.Save());
+  const auto bytes = ReadBytes(SaveFile());
+  fs::permissions(SaveFile(), fs::perms::none);
+  auto& b = Start();
+  b.Load();
+  EXPECT_THAT(b.message(), ::testing::HasSubstr("cannot be read: Permission denied"));
+  EXPECT_FALSE(b.Save());
+  fs::permissions(SaveFile(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(SaveFile()), bytes);
 }
 
 TEST_F(ProfileTest, FailedSaveKeepsTheOldFileAndTheNextSaveTriesAgain) {

@@ -2,6 +2,7 @@
 #include "app/vxsave/VxSave.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -173,6 +174,34 @@ TEST_F(VxSaveTest, WriteRefusesWrongTypeAndWritesNothing) {
   Outcome run = Tool({"write", json, Path("out.dat")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("member diamond"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Path("out.dat")));
+}
+
+// Files that are not save files at all are refused before they are read: exit 1 with the
+// reason, no hang, no gigabytes of memory, no abort.
+TEST_F(VxSaveTest, FoldersFifosDevicesAndHugeFilesAreRefusedWithTheReason) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Path("zero"));
+  Put("sparse", "");
+  fs::resize_file(Path("sparse"), std::uintmax_t{2} << 30);
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.string(), "is a folder, not a file"},
+      {Path("fifo"), "is a FIFO, not a file"},
+      {Path("zero"), "is a device, not a file"},
+      {Path("sparse"), "is 2147483648 bytes, more than the 16777216 allowed"},
+      {Path("none"), "does not exist"},
+  };
+  for (const auto& [file, why] : cases) {
+    for (const char* command : {"show", "check"}) {
+      SCOPED_TRACE(std::string(command) + " " + file);
+      Outcome run = Tool({command, file});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "vxsave: " + file + " " + why + "\n");
+    }
+  }
+  Outcome write = Tool({"write", Path("fifo"), Path("out.dat")});
+  EXPECT_EQ(write.status, 1);
   EXPECT_FALSE(fs::exists(Path("out.dat")));
 }
 
