@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/FileRead.h"
 
 namespace vx {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kMagic[8] = {'V', 'X', 'M', 'E', 'S', 'H', 1, 0};
 constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 3 * 4;
 // A mesh file past this size is refused before it is read.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+constexpr std::size_t kMaxFileBytes = 256u << 20;
 
 class Writer {
  public:
@@ -177,21 +177,13 @@ std::shared_ptr<Mesh> MeshFile::Decode(std::span<const std::uint8_t> bytes, std:
 }
 
 std::shared_ptr<Asset> MeshFile::Load(const std::filesystem::path& file, BindContext& ctx) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) {
-    ctx.Error(ec ? "cannot read the mesh file" : "mesh file larger than 256 MiB is refused");
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (!in) {
-    ctx.Error("cannot read the mesh file");
+  FileRead read = ReadWholeFile(file, kMaxFileBytes);
+  if (!read) {
+    ctx.Error("the mesh file " + read.why);
     return nullptr;
   }
   std::string why;
-  auto m = Decode(bytes, why);
+  auto m = Decode(read.data(), why);
   if (!m) ctx.Error("not a usable mesh file: " + why);
   return m;
 }
