@@ -4,6 +4,8 @@ option(VX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 add_library(vx_options INTERFACE)
 target_compile_features(vx_options INTERFACE cxx_std_20)
 target_compile_options(vx_options INTERFACE -Wall -Wextra -Wpedantic)
+# What every program's --version prints.
+target_compile_definitions(vx_options INTERFACE VX_VERSION="${PROJECT_VERSION}")
 # GCC 12 reports impossible overlaps in std::string concatenation once inlined (its bug
 # 105329); the warning says nothing about our code there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

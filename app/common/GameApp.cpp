@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "core/GameTypes.h"
 #include "engine/core/DataFolder.h"
@@ -9,6 +10,15 @@
 #include "platform/time/TimeClient.h"
 
 namespace vx {
+namespace {
+
+std::string Decimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
 
 GameApp::GameApp(const AppOptions& options) : options_(options) {
   EngineOptions eo;
@@ -71,50 +81,75 @@ bool GameApp::ScriptFailed() {
 }
 
 bool ParseAppFlags(int argc, char** argv, AppOptions& o, std::string& error) {
-  auto number = [&](const std::string& flag, const char* text, double& out) {
-    std::string_view s(text);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || p != s.data() + s.size() || out < 0) {
-      error = flag + " needs a number";
+  // Plain decimal seconds in [low, high]; from_chars alone would take "nan" and "inf".
+  auto seconds = [&](const std::string& flag, const std::string& text, double low, double high,
+                     bool lowOpen, double& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(out) || out < low ||
+        (lowOpen && out == low) || out > high) {
+      error = flag + " needs a number of seconds " + (lowOpen ? "above " : "from ") + Decimal(low) +
+              " up to " + Decimal(high) + ", not \"" + text + "\"";
       return false;
     }
     return true;
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    bool hasValue = i + 1 < argc;
-    if ((a == "--data" || a == "--content" || a == "--script" || a == "--seconds" || a == "--dt") &&
-        !hasValue) {
+    if (a == "--help" || a == "-h") {
+      o.showHelp = true;
+      continue;
+    }
+    if (a == "--version") {
+      o.showVersion = true;
+      continue;
+    }
+    // "--flag value" and, for the time flags, "--flag=value".
+    std::string value;
+    const auto eq = a.find('=');
+    const bool joined = a.starts_with("--time-") && eq != std::string::npos;
+    const std::string flag = joined ? a.substr(0, eq) : a;
+    const bool known = flag == "--data" || flag == "--content" || flag == "--script" ||
+                       flag == "--seconds" || flag == "--dt" || IsTimeFlag(flag);
+    if (!known) {
+      error = "unknown flag " + a;
+      return false;
+    }
+    if (joined) {
+      value = a.substr(eq + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
       error = a + " needs a value";
       return false;
     }
-    if (a == "--data") {
-      o.dataDir = argv[++i];
-    } else if (a == "--content") {
-      o.contentDir = argv[++i];
-    } else if (a == "--script") {
-      o.scriptFile = argv[++i];
-    } else if (a == "--seconds") {
-      if (!number(a, argv[++i], o.seconds)) return false;
-    } else if (a == "--dt") {
-      double dt = 0;
-      if (!number(a, argv[++i], dt) || dt <= 0 || dt > 1) {
-        error = "--dt needs a frame step in (0, 1] seconds";
+    if ((flag == "--data" || flag == "--content" || flag == "--script") && value.empty()) {
+      error = flag + " needs a folder or file, not an empty name";
+      return false;
+    }
+    if (flag == "--data") {
+      o.dataDir = value;
+    } else if (flag == "--content") {
+      o.contentDir = value;
+    } else if (flag == "--script") {
+      std::error_code ec;
+      if (std::filesystem::is_directory(value, ec)) {
+        error = "--script " + value + " is a folder, not a script file";
         return false;
       }
+      o.scriptFile = value;
+    } else if (flag == "--seconds") {
+      if (!seconds(flag, value, 0, Script::kMaxSeconds, false, o.seconds)) return false;
+    } else if (flag == "--dt") {
+      double dt = 0;
+      if (!seconds(flag, value, 0, 1, true, dt)) return false;
       o.dt = static_cast<float>(dt);
-    } else if (a.starts_with("--time-")) {
-      o.timeArgs.push_back(a);
-      if (a.find('=') == std::string::npos) {
-        if (!hasValue) {
-          error = a + " needs a value";
-          return false;
-        }
-        o.timeArgs.push_back(argv[++i]);
-      }
     } else {
-      error = "unknown flag " + a;
-      return false;
+      if (auto problem = TimeFlagProblem(flag, value); !problem.empty()) {
+        error = problem;
+        return false;
+      }
+      o.timeArgs.push_back(flag);
+      o.timeArgs.push_back(value);
     }
   }
   return true;

@@ -24,8 +24,13 @@ struct AppOptions {
   // Settings of the network time client: --time-endpoint, --time-ca and the time-outs, passed
   // through as given.
   std::vector<std::string> timeArgs;
-  bool networkTime = true;  // false: no time client at all (no time ever arrives)
+  bool networkTime = true;   // false: no time client at all (no time ever arrives)
+  bool showHelp = false;     // --help or -h: print the usage and exit 0
+  bool showVersion = false;  // --version
 };
+
+// The version of this build, as --version prints it.
+inline constexpr const char* kVersion = VX_VERSION;
 
 class GameApp {
  public:
@@ -53,7 +58,9 @@ class GameApp {
   Script script_;
 };
 
-// Parses the flags shared by the apps; unknown flags go to `rest`. False on a bad flag.
+// Parses the flags shared by the apps. False (with `error`) on an unknown flag, a flag without
+// its value, a number that is NaN, infinite or out of range, an empty folder or file name, or a
+// script that is a folder; the caller prints the usage and exits 2.
 bool ParseAppFlags(int argc, char** argv, AppOptions& options, std::string& error);
 
 }  // namespace vx

@@ -14,8 +14,23 @@ namespace {
 
 const char* const kUsage =
     "usage: vxdrive [--fullscreen] [--size WxH] [--no-vsync] [--mute] [--data DIR]\n"
-    "               [--content DIR] [--script FILE] [--seconds N]\n"
-    "       vxdrive --screenshot FILE [--seconds N] [--script FILE] [--dt S] [--size WxH]\n";
+    "               [--content DIR] [--script FILE] [--seconds N] [--time-... flags]\n"
+    "       vxdrive --screenshot FILE [--seconds N] [--script FILE] [--dt S] [--size WxH]\n"
+    "       vxdrive --help | --version\n"
+    "  --fullscreen        start in full screen (F11 switches)\n"
+    "  --size WxH          window or picture size in pixels (default 1280x720)\n"
+    "  --no-vsync          do not wait for the display; frames are capped at 60 a second\n"
+    "  --mute              no audio device\n"
+    "  --data DIR          the persistent data folder (default: $VXDRIVE_DATA, else\n"
+    "                      $XDG_DATA_HOME/vxdrive, else ~/.local/share/vxdrive)\n"
+    "  --content DIR       the game's content (default: the installed or built content)\n"
+    "  --script FILE       timed actions, one a line: \"<seconds> <action> <args>\"\n"
+    "  --seconds N         stop after N seconds\n"
+    "  --screenshot FILE   run offscreen at a fixed step and write a PNG of the last frame\n"
+    "  --dt S              the fixed frame step of --screenshot (default 1/60)\n"
+    "  --time-endpoint URL, --time-ca FILE, --time-connect-timeout S,\n"
+    "  --time-transfer-timeout S\n"
+    "                      the network time endpoint and its time-outs\n";
 
 struct GameFlags {
   std::string screenshot;
@@ -48,6 +63,10 @@ bool ParseGameFlags(int argc, char** argv, GameFlags& f, std::vector<char*>& res
       }
       const char* v = argv[++i];
       if (a == "--screenshot") {
+        if (!*v) {
+          error = "--screenshot needs a file name";
+          return false;
+        }
         f.screenshot = v;
       } else if (!ParseSize(v, f.width, f.height)) {
         error = "--size needs WIDTHxHEIGHT, for example 1280x720";
@@ -59,9 +78,6 @@ bool ParseGameFlags(int argc, char** argv, GameFlags& f, std::vector<char*>& res
       f.vsync = false;
     } else if (a == "--mute") {
       f.audio = false;
-    } else if (a == "--help" || a == "-h") {
-      error = "help";
-      return false;
     } else {
       rest.push_back(argv[i]);
     }
@@ -140,12 +156,16 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ParseGameFlags(argc, argv, flags, rest, error) ||
       !vx::ParseAppFlags(static_cast<int>(rest.size()), rest.data(), options, error)) {
-    if (error == "help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
     std::fprintf(stderr, "vxdrive: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  if (options.showHelp) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    std::printf("vxdrive %s\n", vx::kVersion);
+    return 0;
   }
   options.logEcho = stderr;
   return flags.screenshot.empty() ? Windowed(options, flags) : Screenshot(options, flags);

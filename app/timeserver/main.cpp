@@ -19,11 +19,12 @@
 
 namespace {
 
-void Usage() {
+void Usage(std::FILE* to = stderr) {
   std::fprintf(
-      stderr,
+      to,
       "usage: vxdrive-timeserver --data DIR [--port N] [--delay SECONDS]\n"
       "                          [--fail 500|garbage] [--answer TEXT]\n"
+      "       vxdrive-timeserver --help | --version\n"
       "  --data DIR       folder for the endpoint's CA and certificate (made on first use)\n"
       "  --port N         port on 127.0.0.1; 0 (default) picks a free one\n"
       "  --delay SECONDS  wait this long before each answer\n"
@@ -53,9 +54,16 @@ int main(int argc, char** argv) {
     };
     std::optional<std::string_view> value;
     if (arg == "--help" || arg == "-h") {
-      Usage();
+      Usage(stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("vxdrive-timeserver %s\n", VX_VERSION);
       return 0;
     } else if (arg == "--data" && (value = next())) {
+      if (value->empty()) {
+        std::fprintf(stderr, "vxdrive-timeserver: --data needs a folder, not an empty name\n");
+        return 2;
+      }
       options.dataFolder = std::string(*value);
       haveData = true;
     } else if (arg == "--port" && (value = next())) {

@@ -22,7 +22,11 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: vxsave show FILE\n"
     "       vxsave write IN.json OUT.dat\n"
-    "       vxsave check FILE\n";
+    "       vxsave check FILE\n"
+    "       vxsave --help | --version\n"
+    "  show    print the save file's record as JSON, members in file order\n"
+    "  write   encode a JSON record (as show prints it) into a save file\n"
+    "  check   exit 0 when the file decodes, 1 with the reason\n";
 
 // Only regular files, opened without blocking and size-checked before they are read.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes,
@@ -102,6 +106,14 @@ int Write(const std::string& input, const std::string& output, std::ostream& err
 }  // namespace
 
 int RunVxSave(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "vxsave " << VX_VERSION << "\n";
+    return 0;
+  }
   if (args.size() == 2 && args[0] == "show") return Show(std::string(args[1]), out, err);
   if (args.size() == 2 && args[0] == "check") return Check(std::string(args[1]), out, err);
   if (args.size() == 3 && args[0] == "write") {

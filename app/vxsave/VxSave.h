@@ -3,6 +3,7 @@
 //   show FILE          print the profile as JSON
 //   write IN.json OUT  encode JSON into a save file
 //   check FILE         tell whether the file decodes
+//   --help, --version
 // Returns the exit status: 0 done, 1 the file or JSON was refused (reason on `err`), 2 usage.
 #include <ostream>
 #include <span>

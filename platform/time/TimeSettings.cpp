@@ -116,6 +116,21 @@ void ReadArgs(const std::vector<std::string>& args, LoadedTimeSettings& out) {
 
 }  // namespace
 
+bool IsTimeFlag(std::string_view flag) {
+  return flag == "--time-endpoint" || flag == "--time-ca" || flag == "--time-connect-timeout" ||
+         flag == "--time-transfer-timeout";
+}
+
+std::string TimeFlagProblem(std::string_view flag, const std::string& value) {
+  if (flag == "--time-endpoint" && value.empty()) return "--time-endpoint should not be empty";
+  if (flag == "--time-connect-timeout" || flag == "--time-transfer-timeout") {
+    const std::optional<double> parsed = ParseSeconds(value);
+    if (!parsed || !ToMillis(*parsed))
+      return std::string(flag) + " should be a positive number of seconds up to a day";
+  }
+  return {};
+}
+
 LoadedTimeSettings LoadTimeSettings(const std::filesystem::path& dataFolder,
                                     const std::vector<std::string>& args) {
   LoadedTimeSettings out;

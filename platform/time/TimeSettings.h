@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx {
@@ -36,6 +37,12 @@ struct LoadedTimeSettings {
   // One line for each setting that was present but unusable (and therefore left at default).
   std::vector<std::string> warnings;
 };
+
+// The flags LoadTimeSettings takes, for a program that checks its command line up front.
+bool IsTimeFlag(std::string_view flag);
+// Empty when `value` is usable for the time flag `flag`, else why not ("--time-connect-timeout
+// should be a positive number of seconds").
+std::string TimeFlagProblem(std::string_view flag, const std::string& value);
 
 // Reads <dataFolder>/settings.json when it exists, then applies the flags among `args` (the
 // program's arguments without its name; other flags are left for others to read). A relative

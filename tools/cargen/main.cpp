@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolFlags.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -593,6 +595,8 @@ void WriteTestGround() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_cargen", "usage: vx_cargen <content dir>\n"))
+    return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: vx_cargen <content dir>\n");
     return 2;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/ToolFlags.h"
 #include "tools/citygen/CityPlan.h"
 #include "tools/citygen/Content.h"
 #include "tools/citygen/PartsMerge.h"
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 using namespace citygen;
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_citygen",
+                                      "usage: vx_citygen [--check] <repository>\n"))
+    return 0;
   const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
   if (argc != 2 && !check) {
     std::fprintf(stderr, "usage: vx_citygen [--check] <repository>\n");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolFlags.h"
+
 namespace {
 
 constexpr int kSize = 256;
@@ -37,6 +39,9 @@ float Smooth(float edge, float x) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_decalgen",
+                                      "usage: vx_decalgen <content dir>\n"))
+    return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: vx_decalgen <content dir>\n");
     return 2;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Environment.h"
+#include "tools/ToolFlags.h"
 
 namespace {
 
@@ -187,6 +188,9 @@ void Sounds(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_garageart",
+                                      "usage: vx_garageart <content dir>\n"))
+    return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: vx_garageart <content dir>\n");
     return 2;

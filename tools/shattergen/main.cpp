@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolFlags.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -333,6 +335,9 @@ void WriteBreakable(const BreakableSpec& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_shattergen",
+                                      "usage: vx_shattergen <content dir>\n"))
+    return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: vx_shattergen <content dir>\n");
     return 2;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolFlags.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -58,6 +60,9 @@ float Note(int steps) { return 440.0f * std::pow(2.0f, static_cast<float>(steps)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_soundgen",
+                                      "usage: vx_soundgen <content dir>\n"))
+    return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <content dir>\n", argv[0]);
     return 2;
