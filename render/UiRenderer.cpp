@@ -108,7 +108,7 @@ void UiRenderer::Upload(FontAtlas& a) {
 }
 
 void UiRenderer::Quad(unsigned texture, bool coverage, float x0, float y0, float x1, float y1,
-                      float u0, float v0, float u1, float v1, Color c, float skew) {
+                      float u0, float v0, float u1, float v1, Color c, float skew, float turn) {
   if (c.a <= 0.001f) return;
   if (texture != batchTexture_ || coverage != batchCoverage_) {
     Flush();
@@ -120,6 +120,16 @@ void UiRenderer::Quad(unsigned texture, bool coverage, float x0, float y0, float
   Vertex b{x1 + skew, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
   Vertex d{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
   Vertex e{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a};
+  if (turn != 0) {
+    // Pixels run down the screen, so a counter-clockwise turn lifts a point on the right.
+    const float rad = turn * 0.017453293f, cs = std::cos(rad), sn = std::sin(rad);
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (Vertex* p : {&a, &b, &d, &e}) {
+      const float dx = p->x - cx, dy = p->y - cy;
+      p->x = cx + dx * cs + dy * sn;
+      p->y = cy - dx * sn + dy * cs;
+    }
+  }
   vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
 }
 
@@ -293,8 +303,10 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
         float pu0 = u0 + (u1 - u0) * sp.x, pu1 = u0 + (u1 - u0) * (sp.x + sp.width);
         float pvBottom = v1 + (v0 - v1) * sp.y, pvTop = v1 + (v0 - v1) * (sp.y + sp.height);
         Rect px = toPixels(part);
+        // An image turns with its own rotation about the screen's normal (a steering wheel, a
+        // map arrow); the rectangle it turns in stays where the layout put it.
         Quad(tex, false, px.x, px.y, px.x + px.width, px.y + px.height, pu0, pvTop, pu1, pvBottom,
-             c);
+             c, 0, o.transform().localEulerAngles().z);
         ++stats_.images;
       } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
         if (text->text.empty()) continue;

@@ -51,8 +51,9 @@ class UiRenderer {
     float x, y, z, u, v;
     float r, g, b, a;
   };
+  // `turn`: degrees counter-clockwise on screen about the quad's centre.
   void Quad(unsigned texture, bool coverage, float x0, float y0, float x1, float y1, float u0,
-            float v0, float u1, float v1, Color c, float skew = 0);
+            float v0, float u1, float v1, Color c, float skew = 0, float turn = 0);
   void Flush();
   // A text laid out in a pixel rectangle (y down).
   void DrawText(const std::vector<TextLine>& lines, Rect pixels, TextAlignment alignment,
