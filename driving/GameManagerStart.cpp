@@ -48,6 +48,10 @@ void VX_GameManager::OnCreated() {
 
 void VX_GameManager::OnFirstFrame() {
   settingsUI = Get<SettingsUIManager>();
+  // The city comes with its lamp stands only: the lamps are made once, hidden, for the night.
+  bool lampsMade = false;
+  for (const CityLights& group : cityLights) lampsMade = lampsMade || !group.lightInstances.empty();
+  if (!lampsMade) SetupNightElements();
   StartTask(StartDelay());
   if (carCamera && carCamera->pivot) {
     if (SceneObject* camera = carCamera->pivot->child(0)) mainCam = camera->Get<Camera>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driving/VX_GameManager.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiRect.h"
 
@@ -18,12 +19,18 @@ float ClampCentre(float c, float lo, float hi, float half) {
 }  // namespace
 
 void Minimap::OnFirstFrame() {
-  if (!mapTexture || !map || worldMax.x <= worldMin.x || worldMax.y <= worldMin.y) {
-    if (mapTexture) log().Error("minimap: its world rectangle is empty; the minimap is hidden");
+  if (roads && !roads->minimapImage.empty())
+    picture_ = engine().resources().Load<Texture>(roads->minimapImage);
+  if (picture_) {
+    worldMin_ = roads->minimapMin;
+    worldMax_ = roads->minimapMax;
+  }
+  if (!picture_ || !map || worldMax_.x <= worldMin_.x || worldMax_.y <= worldMin_.y) {
+    if (picture_) log().Error("minimap: its world rectangle is empty; the minimap is hidden");
     object().Hide();
     return;
   }
-  window_ = std::make_shared<Sprite>(mapTexture);
+  window_ = std::make_shared<Sprite>(picture_);
   map->SetSprite(window_);
 }
 
@@ -46,15 +53,15 @@ void Minimap::OnFrame() {
   const SceneObject* player = game ? game->currentCar : nullptr;
   const Vec3 at = player ? player->transform().position() : Vec3{};
   const float half = viewMetres / 2;
-  const float cx = ClampCentre(at.x, worldMin.x, worldMax.x, half);
-  const float cz = ClampCentre(at.z, worldMin.y, worldMax.y, half);
+  const float cx = ClampCentre(at.x, worldMin_.x, worldMax_.x, half);
+  const float cz = ClampCentre(at.z, worldMin_.y, worldMax_.y, half);
 
   // The window in the image's pixels; image rows run from the top, which is the map's north.
-  const float w = static_cast<float>(mapTexture->width());
-  const float h = static_cast<float>(mapTexture->height());
-  const float px = w / (worldMax.x - worldMin.x), pz = h / (worldMax.y - worldMin.y);
-  window_->rect = {(cx - half - worldMin.x) * px, (worldMax.y - (cz + half)) * pz, viewMetres * px,
-                   viewMetres * pz};
+  const float w = static_cast<float>(picture_->width());
+  const float h = static_cast<float>(picture_->height());
+  const float px = w / (worldMax_.x - worldMin_.x), pz = h / (worldMax_.y - worldMin_.y);
+  window_->rect = {(cx - half - worldMin_.x) * px, (worldMax_.y - (cz + half)) * pz,
+                   viewMetres * px, viewMetres * pz};
 
   const auto* mapRect = map->Get<UiRect>();
   const Vec2 size = mapRect ? mapRect->size : Vec2{200, 200};
