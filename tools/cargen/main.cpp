@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "tools/ToolFlags.h"
+#include "CarBody.h"
+#include "Mesh.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-constexpr float kPi = 3.14159265f;
+using cargen::Json;
+using cargen::kPi;
+using cargen::MeshData;
+using cargen::TurnX;
+using cargen::V3;
 
 // ------------------------------------------------------------------ the tables
 
@@ -132,91 +136,6 @@ constexpr int kDefaultRimSize = 1;
 constexpr float kWheelRadius = 0.34f;
 constexpr float kTyreWidth = 0.24f;
 constexpr float kRimRadius = 0.23f;
-
-// ------------------------------------------------------------------ meshes
-
-struct V3 {
-  float x, y, z;
-};
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-V3 Cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-// About the x axis (the axle), by `a` radians.
-V3 TurnX(V3 v, float a) {
-  float c = std::cos(a), s = std::sin(a);
-  return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
-}
-
-struct MeshData {
-  std::vector<V3> pos, nor;
-  std::vector<std::array<float, 2>> uv;
-  std::vector<int> idx;
-
-  int Vertex(V3 p, V3 n, float u, float v) {
-    pos.push_back(p);
-    nor.push_back(n);
-    uv.push_back({u, v});
-    return static_cast<int>(pos.size()) - 1;
-  }
-  // A flat quad a b c d (in order round its edge) facing `n`.
-  void Quad(V3 a, V3 b, V3 c, V3 d, V3 n) {
-    int i0 = Vertex(a, n, 0, 0), i1 = Vertex(b, n, 1, 0), i2 = Vertex(c, n, 1, 1),
-        i3 = Vertex(d, n, 0, 1);
-    Tri(i0, i1, i2, n);
-    Tri(i0, i2, i3, n);
-  }
-  // Front faces: (b - a) x (c - a) along the outward normal.
-  void Tri(int a, int b, int c, V3 n) {
-    V3 f = Cross(pos[static_cast<size_t>(b)] - pos[static_cast<size_t>(a)],
-                 pos[static_cast<size_t>(c)] - pos[static_cast<size_t>(a)]);
-    if (Dot(f, n) < 0) std::swap(b, c);
-    idx.insert(idx.end(), {a, b, c});
-  }
-  // A box turned about the x axis by `turn` radians around its centre.
-  void Box(V3 c, V3 size, float turn = 0) {
-    V3 h = size * 0.5f;
-    auto P = [&](float x, float y, float z) {
-      return c + TurnX({x * h.x, y * h.y, z * h.z}, turn);
-    };
-    auto N = [&](V3 n) { return TurnX(n, turn); };
-    Quad(P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), P(1, -1, 1), N({1, 0, 0}));
-    Quad(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), N({-1, 0, 0}));
-    Quad(P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), N({0, 1, 0}));
-    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), N({0, -1, 0}));
-    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), N({0, 0, 1}));
-    Quad(P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1), N({0, 0, -1}));
-  }
-  // A tube along the x axis from radius `inner` to `outer` (inner 0: a solid disc).
-  void Ring(float x, float width, float inner, float outer, int segments) {
-    for (int s = 0; s < segments; ++s) {
-      float a0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-      float a1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-      V3 r0{0, std::cos(a0), std::sin(a0)}, r1{0, std::cos(a1), std::sin(a1)};
-      V3 rm = (r0 + r1) * 0.5f;
-      float l = x - width / 2, r = x + width / 2;
-      auto At = [](float px, V3 dir, float rad) { return V3{px, dir.y * rad, dir.z * rad}; };
-      Quad(At(l, r0, outer), At(r, r0, outer), At(r, r1, outer), At(l, r1, outer), rm);
-      if (inner > 0)
-        Quad(At(l, r0, inner), At(l, r1, inner), At(r, r1, inner), At(r, r0, inner), rm * -1);
-      Quad(At(r, r0, inner), At(r, r0, outer), At(r, r1, outer), At(r, r1, inner), {1, 0, 0});
-      Quad(At(l, r0, inner), At(l, r1, inner), At(l, r1, outer), At(l, r0, outer), {-1, 0, 0});
-    }
-  }
-
-  Json ToJson() const {
-    auto R = [](float v) { return std::round(v * 10000.0) / 10000.0; };
-    Json p = Json::array(), n = Json::array(), t = Json::array(), i = Json::array();
-    for (auto& v : pos) p.insert(p.end(), {R(v.x), R(v.y), R(v.z)});
-    for (auto& v : nor) n.insert(n.end(), {R(v.x), R(v.y), R(v.z)});
-    for (auto& v : uv) t.insert(t.end(), {R(v[0]), R(v[1])});
-    for (int k : idx) i.push_back(k);
-    return {{"type", "Mesh"}, {"positions", p}, {"normals", n}, {"uv0", t}, {"indices", i}};
-  }
-};
 
 // ------------------------------------------------------------------ writing
 
@@ -379,6 +298,10 @@ void WriteShared() {
         Material("Unlit", {1, 0.05f, 0.03f, 1}, {{"colors", {{"_EmissionColor", {1, 0, 0, 1}}}}}));
   Write(m + "Shadow.json", Material("UnlitTransparent", {0, 0, 0, 0.55f}));
   Write(m + "Tyre.json", Material("Lit", {0.06f, 0.06f, 0.065f, 1}));
+  Write(m + "TailLight.json",
+        Material("Lit", {0.45f, 0.03f, 0.03f, 1}, {{"floats", {{"_Glossiness", 0.9}}}}));
+  Write(m + "Trim.json",
+        Material("Lit", {0.045f, 0.045f, 0.05f, 1}, {{"floats", {{"_Glossiness", 0.35}}}}));
   WriteGlow();
 }
 
@@ -388,31 +311,23 @@ void WriteCar(const CarSpec& c) {
   const std::string meshes = kAssets + "Cars/Meshes/" + name;
   const std::string mats = kAssets + "Cars/Materials/" + name;
 
-  MeshData body;  // lower body, bonnet and boot deck
-  body.Box({0, 0.6f, 0}, {W, 0.42f, L});
-  body.Box({0, 0.86f, L * 0.33f}, {W - 0.12f, 0.1f, L * 0.3f});
-  body.Box({0, 0.87f, -L * 0.36f}, {W - 0.12f, 0.12f, L * 0.22f});
-  Write(kRes + meshes + "_Body.json", body.ToJson());
-  MeshData glass;  // the cabin
-  glass.Box({0, 1.07f, -0.12f}, {W - 0.3f, 0.44f, L * 0.42f});
-  Write(kRes + meshes + "_Glass.json", glass.ToJson());
-  MeshData matte;  // bumpers, sills, mirrors and the wing
-  matte.Box({0, 0.45f, L / 2 + 0.04f}, {W + 0.02f, 0.18f, 0.12f});
-  matte.Box({0, 0.45f, -L / 2 - 0.04f}, {W + 0.02f, 0.18f, 0.12f});
-  for (float s : {-1.0f, 1.0f}) {
-    matte.Box({s * (W / 2 + 0.02f), 0.42f, 0}, {0.05f, 0.1f, L * 0.5f});
-    matte.Box({s * (W / 2 - 0.05f), 1.0f, L * 0.12f}, {0.22f, 0.1f, 0.12f});
+  // The body's shapes follow the wheels as the physics below places them.
+  const cargen::BodyDesign* design = cargen::FindDesign(name);
+  if (!design) {
+    std::fprintf(stderr, "no body design for %s\n", name.c_str());
+    return;
   }
-  if (c.spoiler) {
-    matte.Box({0, 1.22f, -L / 2 + 0.2f}, {W - 0.2f, 0.05f, 0.32f});
-    for (float s : {-1.0f, 1.0f})
-      matte.Box({s * (W / 2 - 0.35f), 1.06f, -L / 2 + 0.22f}, {0.05f, 0.28f, 0.12f});
-  }
-  Write(kRes + meshes + "_Matte.json", matte.ToJson());
-  MeshData lights;
-  for (float s : {-1.0f, 1.0f})
-    lights.Box({s * (W / 2 - 0.3f), 0.7f, L / 2 + 0.005f}, {0.4f, 0.1f, 0.02f});
-  Write(kRes + meshes + "_Headlights.json", lights.ToJson());
+  cargen::BodyDesign look = *design;
+  if (!c.spoiler) look.wing = cargen::Wing::None;
+  const cargen::BodyMeshes shapes =
+      cargen::BuildBody(look, L, W, {L * 0.31f, -L * 0.3f, W / 2 - 0.12f, kWheelRadius});
+  Write(kRes + meshes + "_Body.json", shapes.body.ToJson());
+  Write(kRes + meshes + "_Glass.json", shapes.glass.ToJson());
+  Write(kRes + meshes + "_Matte.json", shapes.matte.ToJson());
+  Write(kRes + meshes + "_Headlights.json", shapes.headlights.ToJson());
+  Write(kRes + meshes + "_TailLights.json", shapes.tailLights.ToJson());
+  Write(kRes + meshes + "_BrakeLights.json", shapes.brakeLights.ToJson());
+  Write(kRes + meshes + "_Trim.json", shapes.trim.ToJson());
 
   Write(kRes + mats + "_Body.json",
         Material("Lit", c.body,
@@ -439,10 +354,15 @@ void WriteCar(const CarSpec& c) {
   children.push_back(part("Matte", "matte", meshes + "_Matte", mats + "_Matte"));
   children.push_back(Object("Headlights", {Renderer(meshes + "_Headlights",
                                                     kAssets + "Cars/Materials/Headlight", false)}));
+  children.push_back(Object("TailLights", {Renderer(meshes + "_TailLights",
+                                                    kAssets + "Cars/Materials/TailLight", false)}));
+  children.push_back(Object("Trim", {Renderer(meshes + "_Trim", kAssets + "Cars/Materials/Trim")}));
   if (c.interior) {
+    // A lamp panel under the roof, seen through the glass.
+    const float cabin = -L / 2 + L * (design->windscreen + design->rearWindow) / 2;
     Json in = part("Interior", "interior", box, mats + "_Interior");
-    in["position"] = V(0, 1.27f, -0.12f);
-    in["scale"] = V(W - 0.5f, 0.02f, L * 0.3f);
+    in["position"] = V(0, shapes.roofHeight - 0.06f, cabin);
+    in["scale"] = V(W * 0.4f, 0.02f, L * (design->windscreen - design->rearWindow) * 0.4f);
     children.push_back(in);
   }
   // The cabin's collider; tagged like the car, as a contact names the collider's object.
@@ -454,13 +374,10 @@ void WriteCar(const CarSpec& c) {
   Json brakes = Object("BrakeLights");
   brakes["id"] = "brakes";
   brakes["shown"] = false;
-  for (float s : {-1.0f, 1.0f}) {
-    Json l = Object(s < 0 ? "BrakeLightLeft" : "BrakeLightRight",
-                    {Renderer(box, kAssets + "Cars/Materials/BrakeLight", false)});
-    l["position"] = V(s * (W / 2 - 0.25f), 0.78f, -L / 2 - 0.005f);
-    l["scale"] = V(0.35f, 0.08f, 0.02f);
-    brakes["children"].push_back(l);
-  }
+  // Laid just over the tail lamps, so lit brakes light the lamps' whole shape.
+  brakes["children"].push_back(
+      Object("BrakeLamps",
+             {Renderer(meshes + "_BrakeLights", kAssets + "Cars/Materials/BrakeLight", false)}));
   children.push_back(brakes);
   Json shadow = Object(
       "Shadow", {Renderer(kAssets + "Meshes/Plane", kAssets + "Cars/Materials/Shadow", false)});

@@ -1,0 +1,410 @@
+#include "CarBody.h"
+
+#include <algorithm>
+
+#include "DecalLayout.h"
+
+namespace cargen {
+namespace {
+
+namespace dl = decallayout;
+
+constexpr int kColumns = 24;  // points round the shell's cross-section
+// Column k sits at angle -90 + 15 k degrees: 0 under the car, 6 on the right flank, 12 on top,
+// 18 on the left flank. The flanks span 45 degrees either side of their middle.
+enum Chart { kNone = 0, kRightFlank, kTopPanel, kLeftFlank };
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+Uv InRect(const dl::Rect& r, float a, float b) {
+  return {r.u0 + (r.u1 - r.u0) * Clamp01(a), r.v0 + (r.v1 - r.v0) * Clamp01(b)};
+}
+
+class Builder {
+ public:
+  Builder(const BodyDesign& d, float length, float width, const WheelPlaces& w)
+      : d_(d), L_(length), W_(width), w_(w) {}
+
+  BodyMeshes Build() {
+    BodyMeshes out;
+    out.roofHeight = d_.roofHeight;
+    out.body.writeUv1 = true;
+    Shell(out.body);
+    const Surface shell(out.body);
+    MeshData extra;  // painted parts laid on after the shell, so casts see the shell alone
+    Greenhouse(out.glass, extra);
+    Accessories(out.matte);
+    Lamps(out, shell);
+    Trim(out.trim, shell);
+    out.body.Append(extra);
+    return out;
+  }
+
+ private:
+  float Z(float t) const { return -L_ / 2 + t * L_; }
+  float T(float z) const { return (z + L_ / 2) / L_; }
+  float HalfWidth(float t) const { return d_.halfWidth(t) * W_ / 2; }
+  float ArchRadius() const { return w_.radius + d_.archGap; }
+  // The arch's edge height at z, or -1 away from the wheels.
+  float Arch(float z) const {
+    float y = -1;
+    for (float axle : {w_.front, w_.rear}) {
+      const float dz = std::abs(z - axle), r = ArchRadius();
+      if (dz < r) y = std::max(y, w_.radius + std::sqrt(r * r - dz * dz) * 1.0f);
+    }
+    return y;
+  }
+  float Top(float t) const {
+    float y = d_.top(t);
+    const float arch = Arch(Z(t));
+    return arch > 0 ? std::max(y, arch + 0.08f) : y;
+  }
+  float Bottom(float t) const {
+    const float arch = Arch(Z(t));
+    return std::max(d_.bottom(t), arch);
+  }
+
+  std::vector<std::array<float, 2>> ShellSection(float t) const {
+    const float top = Top(t), bottom = Bottom(t), w = HalfWidth(t);
+    const float mid = (top + bottom) / 2, h = (top - bottom) / 2;
+    auto pts = Superellipse(0, mid, w, h, d_.squareness, kColumns);
+    for (auto& p : pts) {
+      const float up = std::max(0.0f, (p[1] - mid) / h);
+      p[0] *= 1 - d_.tumble * up * up;
+    }
+    return pts;
+  }
+
+  bool InCabin(float t) const { return t > d_.rearWindow - 0.005f && t < d_.windscreen + 0.005f; }
+
+  void Shell(MeshData& m) {
+    // Stations every few centimetres, closer round the arches, and on the greenhouse's ends
+    // where the top panel's unwrap stops.
+    std::vector<float> ts;
+    for (int i = 0; i <= 64; ++i) ts.push_back(static_cast<float>(i) / 64);
+    for (float axle : {w_.front, w_.rear})
+      for (int i = -10; i <= 10; ++i)
+        ts.push_back(T(axle + ArchRadius() * static_cast<float>(i) / 10));
+    ts.push_back(d_.rearWindow);
+    ts.push_back(d_.windscreen);
+    std::sort(ts.begin(), ts.end());
+    std::vector<float> kept;
+    for (float t : ts)
+      if (t >= 0 && t <= 1 && (kept.empty() || t - kept.back() > 0.004f)) kept.push_back(t);
+    std::vector<Section> sections;
+    for (float t : kept) sections.push_back({Z(t), ShellSection(t)});
+
+    LoftOptions o;
+    o.chart = [&](int s, int c) {
+      const float t = (kept[static_cast<size_t>(s)] + kept[static_cast<size_t>(s + 1)]) / 2;
+      if (c >= 3 && c < 9) return static_cast<int>(kRightFlank);
+      if (c >= 15 && c < 21) return static_cast<int>(kLeftFlank);
+      if (c >= 9 && c < 15 && !InCabin(t)) return static_cast<int>(kTopPanel);
+      return static_cast<int>(kNone);
+    };
+    o.uv1 = [&](int chart, V3 p) { return Unwrap(chart, p); };
+    o.capBulge = 0.03f;
+    Loft(m, sections, o);
+  }
+
+  Uv Unwrap(int chart, V3 p) const {
+    const float t = T(p.z), up = (p.y - dl::kSideLow) / (dl::kSideHigh - dl::kSideLow);
+    switch (chart) {
+      case kRightFlank:
+        return InRect(dl::kRight, t, up);
+      case kLeftFlank:
+        return InRect(dl::kLeft, t, up);
+      case kTopPanel:
+        return InRect(dl::kTop, t, (p.x + dl::kTopHalf) / (2 * dl::kTopHalf));
+      default:
+        return kNeutralUv;
+    }
+  }
+
+  // The greenhouse's cross-section at t: its base sunk into the shell, its roof line, and the
+  // superellipse between them.
+  struct Glass {
+    float base, roof, half;
+  };
+  Glass GlassAt(float t) const {
+    const float ws = d_.windscreen, rf = d_.roofFront, rr = d_.roofRear, rw = d_.rearWindow;
+    const Curve roof{{rw, Top(rw) + 0.02f},
+                     {rr, d_.roofHeight},
+                     {(rr + rf) / 2, d_.roofHeight + 0.02f},
+                     {rf, d_.roofHeight},
+                     {ws, Top(ws) + 0.02f}};
+    Glass g{Top(t) - 0.07f, roof(t), d_.glassWidth * HalfWidth(t)};
+    g.roof = std::max(g.roof, g.base + 0.05f);
+    return g;
+  }
+  std::array<float, 2> GlassPoint(const Glass& g, float angle, float grow) const {
+    const float mid = (g.base + g.roof) / 2, h = (g.roof - g.base) / 2 + grow;
+    const float c = std::cos(angle), s = std::sin(angle), e = 2 / 3.5f;
+    float x = (g.half + grow) * (c < 0 ? -1.0f : 1.0f) * std::pow(std::abs(c), e);
+    const float y = mid + h * (s < 0 ? -1.0f : 1.0f) * std::pow(std::abs(s), e);
+    x *= 1 - d_.glassTumble * Clamp01((y - g.base) / (g.roof - g.base));
+    return {x, y};
+  }
+
+  void Greenhouse(MeshData& glass, MeshData& paint) {
+    const float from = d_.rearWindow - 0.01f, to = d_.windscreen + 0.01f;
+    std::vector<Section> sections;
+    constexpr int kStations = 28, kRound = 20;
+    for (int i = 0; i <= kStations; ++i) {
+      const float t = from + (to - from) * static_cast<float>(i) / kStations;
+      const Glass g = GlassAt(t);
+      Section s{Z(t), {}};
+      for (int k = 0; k < kRound; ++k)
+        s.points.push_back(GlassPoint(g, -kPi / 2 + 2 * kPi * static_cast<float>(k) / kRound, 0));
+      sections.push_back(s);
+    }
+    Loft(glass, sections);
+    if (d_.open) return;
+
+    // The roof: a thin painted shell over the greenhouse's top, unwrapped with the bonnet.
+    constexpr int kArc = 12;
+    const float a0 = 0.45f, a1 = kPi - 0.45f;
+    std::vector<Section> roof;
+    const float rf = d_.roofFront + 0.03f, rr = d_.roofRear - 0.03f;
+    for (int i = 0; i <= 16; ++i) {
+      const float t = rr + (rf - rr) * static_cast<float>(i) / 16;
+      const Glass g = GlassAt(t);
+      Section s{Z(t), {}};
+      for (int k = 0; k < kArc; ++k)
+        s.points.push_back(
+            GlassPoint(g, a0 + (a1 - a0) * static_cast<float>(k) / (kArc - 1), 0.014f));
+      for (int k = kArc - 1; k >= 0; --k)
+        s.points.push_back(
+            GlassPoint(g, a0 + (a1 - a0) * static_cast<float>(k) / (kArc - 1), -0.004f));
+      roof.push_back(s);
+    }
+    LoftOptions o;
+    o.chart = [&](int, int c) {
+      return c < kArc - 1 ? static_cast<int>(kTopPanel) : static_cast<int>(kNone);
+    };
+    o.uv1 = [&](int chart, V3 p) { return Unwrap(chart, p); };
+    o.creaseColumns = {0, kArc - 1, kArc, 2 * kArc - 1};
+    o.capBulge = 0.005f;
+    Loft(paint, roof, o);
+
+    // Pillars along the greenhouse's edges: the windscreen's and the rear window's sides.
+    for (float side : {-1.0f, 1.0f}) {
+      const float edge = side > 0 ? 0.5f : kPi - 0.5f;
+      auto along = [&](float ta, float tb) {
+        std::vector<V3> path;
+        for (int i = 0; i <= 8; ++i) {
+          const float t = ta + (tb - ta) * static_cast<float>(i) / 8;
+          auto p = GlassPoint(GlassAt(t), edge, 0.01f);
+          path.push_back({p[0], p[1], Z(t)});
+        }
+        return path;
+      };
+      Tube(paint, along(d_.roofFront + 0.02f, d_.windscreen - 0.004f), 0.026f);
+      Tube(paint, along(d_.rearWindow + 0.004f, d_.roofRear - 0.02f), 0.03f);
+    }
+  }
+
+  void Accessories(MeshData& m) {
+    // Bumpers standing a little proud of each end, and sills between the arches.
+    const float noseW = HalfWidth(0.985f), tailW = HalfWidth(0.015f);
+    const float noseY = d_.bottom(1) + 0.1f, tailY = d_.bottom(0) + 0.1f;
+    RoundedBox(m, {0, noseY, L_ / 2 - 0.1f}, {noseW + 0.015f, 0.085f, 0.15f}, 5);
+    RoundedBox(m, {0, tailY, -L_ / 2 + 0.1f}, {tailW + 0.015f, 0.085f, 0.15f}, 5);
+    const float sillFrom = w_.rear + ArchRadius() + 0.04f, sillTo = w_.front - ArchRadius() - 0.04f;
+    const float sillT = T((sillFrom + sillTo) / 2);
+    for (float side : {-1.0f, 1.0f})
+      RoundedBox(
+          m, {side * (HalfWidth(sillT) - 0.01f), Bottom(sillT) + 0.05f, (sillFrom + sillTo) / 2},
+          {0.045f, 0.055f, (sillTo - sillFrom) / 2}, 5);
+    // Mirrors on short stalks at the windscreen's foot.
+    {
+      const float t = d_.windscreen - 0.03f;
+      const Glass g = GlassAt(t);
+      const float y = Top(t) + 0.12f, x = g.half * (1 - d_.glassTumble * 0.3f);
+      for (float side : {-1.0f, 1.0f}) {
+        RoundedBox(m, {side * (x + 0.13f), y, Z(t)}, {0.085f, 0.055f, 0.05f}, 4, 12, 8);
+        Tube(m, {{side * (x - 0.02f), y - 0.03f, Z(t)}, {side * (x + 0.07f), y - 0.01f, Z(t)}},
+             0.015f, 6);
+      }
+    }
+    Wings(m);
+    if (d_.scoop) {
+      const float t = 0.74f;
+      RoundedBox(m, {0, Top(t) + 0.02f, Z(t)}, {0.26f, 0.06f, 0.3f}, 4);
+    }
+    if (d_.bullBar) {
+      const float z = L_ / 2 + 0.1f, y0 = d_.bottom(1) + 0.08f, y1 = Top(1) + 0.05f;
+      for (float side : {-1.0f, 1.0f})
+        Tube(m,
+             {{side * 0.45f, y0, z - 0.1f},
+              {side * 0.45f, y0, z},
+              {side * 0.45f, y1, z},
+              {side * 0.4f, y1 + 0.02f, z - 0.12f}},
+             0.03f);
+      Tube(m, {{-0.45f, y1, z}, {0.45f, y1, z}}, 0.03f);
+      Tube(m, {{-0.45f, (y0 + y1) / 2, z}, {0.45f, (y0 + y1) / 2, z}}, 0.025f);
+    }
+    if (d_.roofRack) {
+      const float y = d_.roofHeight + 0.08f;
+      const float from = Z(d_.roofRear + 0.02f), to = Z(d_.roofFront - 0.02f);
+      const float x = GlassAt((d_.roofFront + d_.roofRear) / 2).half * (1 - d_.glassTumble) * 0.8f;
+      for (float side : {-1.0f, 1.0f}) {
+        Tube(m, {{side * x, y, from}, {side * x, y, to}}, 0.022f);
+        for (float z : {from + 0.05f, to - 0.05f})
+          Tube(m, {{side * x, y - 0.09f, z}, {side * x, y, z}}, 0.018f, 6);
+      }
+    }
+  }
+
+  void Wings(MeshData& m) {
+    const float tailTop = Top(0.06f);
+    switch (d_.wing) {
+      case Wing::None:
+        break;
+      case Wing::Lip:
+        RoundedBox(m, {0, tailTop + 0.025f, Z(0.035f)}, {HalfWidth(0.05f) * 0.8f, 0.02f, 0.08f}, 4);
+        break;
+      case Wing::Duck:
+        RoundedBox(m, {0, tailTop + 0.04f, Z(0.02f)}, {HalfWidth(0.05f) * 0.92f, 0.035f, 0.1f}, 4);
+        break;
+      case Wing::Roof: {
+        const float t = d_.roofRear;
+        RoundedBox(m, {0, d_.roofHeight + 0.01f, Z(t) - 0.08f},
+                   {GlassAt(t).half * (1 - d_.glassTumble) * 0.95f, 0.02f, 0.14f}, 4);
+        break;
+      }
+      case Wing::Tall: {
+        const float y = tailTop + 0.3f, z = Z(0.07f), half = HalfWidth(0.1f) * 0.92f;
+        RoundedBox(m, {0, y, z}, {half, 0.022f, 0.17f}, 5);
+        for (float side : {-1.0f, 1.0f}) {
+          RoundedBox(m, {side * half, y + 0.02f, z}, {0.012f, 0.07f, 0.19f}, 6);  // end plates
+          RoundedBox(m, {side * half * 0.55f, tailTop + 0.13f, z + 0.04f}, {0.018f, 0.16f, 0.05f},
+                     6);
+        }
+        break;
+      }
+      case Wing::RollBar: {
+        const float t = d_.rearWindow - 0.04f, y0 = Top(t) - 0.02f, y1 = Top(t) + 0.45f;
+        const float x = HalfWidth(t) * 0.82f;
+        Tube(m,
+             {{-x, y0, Z(t)},
+              {-x, y1 - 0.08f, Z(t)},
+              {-x + 0.08f, y1, Z(t)},
+              {x - 0.08f, y1, Z(t)},
+              {x, y1 - 0.08f, Z(t)},
+              {x, y0, Z(t)}},
+             0.035f);
+        break;
+      }
+    }
+    if (d_.open)
+      for (float side : {-1.0f, 1.0f}) {
+        const float t = d_.roofFront - 0.12f, x = side * 0.38f, y0 = Top(t) - 0.03f,
+                    y1 = Top(t) + 0.32f;
+        Tube(m,
+             {{x - 0.2f, y0, Z(t)},
+              {x - 0.2f, y1 - 0.06f, Z(t)},
+              {x - 0.14f, y1, Z(t)},
+              {x + 0.14f, y1, Z(t)},
+              {x + 0.2f, y1 - 0.06f, Z(t)},
+              {x + 0.2f, y0, Z(t)}},
+             0.025f);
+      }
+  }
+
+  std::vector<std::array<float, 2>> LampShape(Lamp kind, float cx, float cy, bool head) const {
+    switch (kind) {
+      case Lamp::Wide:
+        return RoundedRect(cx, cy, 0.19f, 0.055f, 4);
+      case Lamp::Round:
+        return RoundedRect(cx, cy, 0.085f, 0.085f, 2, 20);
+      case Lamp::Slim:
+        return RoundedRect(cx, cy, 0.22f, head ? 0.035f : 0.028f, 3);
+      case Lamp::Square:
+        return RoundedRect(cx, cy, 0.1f, head ? 0.085f : 0.12f, 7);
+    }
+    return {};
+  }
+
+  void Lamps(BodyMeshes& out, const Surface& shell) {
+    // Headlamps near the nose's top corners, tail lamps near the tail's.
+    const float noseW = HalfWidth(0.99f), tailW = HalfWidth(0.01f);
+    const float tilt = d_.lampTilt;
+    const V3 headDir = Normalized({0, -tilt, -1});
+    const float headY =
+        Top(1) - (d_.head == Lamp::Round || d_.head == Lamp::Square ? 0.11f : 0.075f);
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = side * (noseW - (d_.head == Lamp::Round ? 0.14f : 0.25f));
+      Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
+              LampShape(d_.head, x, headY, true));
+      if (d_.head == Lamp::Round)  // a second, smaller lamp inboard
+        Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
+                RoundedRect(x - side * 0.2f, headY - 0.01f, 0.06f, 0.06f, 2, 16));
+      const float tx = side * (tailW - (d_.tail == Lamp::Square ? 0.14f : 0.24f));
+      const float ty = Top(0) - (d_.tail == Lamp::Square ? 0.16f : 0.08f);
+      for (auto* m : {&out.tailLights, &out.brakeLights})
+        Conform(*m, shell, {0, 0, -L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                LampShape(d_.tail, tx, ty, false), m == &out.tailLights ? 0.006f : 0.009f);
+    }
+  }
+
+  void Trim(MeshData& m, const Surface& shell) {
+    // The grille between the headlamps, with a number plate below on the bumper line.
+    const float gy = Top(1) - 0.13f;
+    Conform(m, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1},
+            RoundedRect(0, gy, HalfWidth(1) * 0.4f, 0.07f, 4), 0.005f);
+    // Shut lines: the bonnet's edge, the boot's, and the doors'.
+    const V3 down{0, -1, 0}, above{0, 0, 0}, acrossX{1, 0, 0}, alongZ{0, 0, 1};
+    const float bonnetRear = Z(d_.windscreen) + 0.06f, bonnetFront = Z(0.985f);
+    const float bx = HalfWidth(0.9f) * 0.78f;
+    ConformStrip(m, shell, above, acrossX, alongZ, down,
+                 {{-bx, bonnetFront}, {-bx, bonnetRear}, {bx, bonnetRear}, {bx, bonnetFront}},
+                 0.008f, false);
+    if (!d_.bed && d_.rearWindow > 0.12f) {
+      const float bootFront = Z(d_.rearWindow) - 0.05f, bootRear = Z(0.02f);
+      const float kx = HalfWidth(0.1f) * 0.76f;
+      ConformStrip(m, shell, above, acrossX, alongZ, down,
+                   {{-kx, bootRear}, {-kx, bootFront}, {kx, bootFront}, {kx, bootRear}}, 0.008f,
+                   false);
+    }
+    const float doorFront = w_.front - ArchRadius() - 0.06f;
+    const float doorRear = d_.open || d_.wing == Wing::Lip ? Z(d_.rearWindow) + 0.1f
+                                                           : (doorFront + Z(d_.rearWindow)) / 2;
+    for (float side : {-1.0f, 1.0f})
+      for (float z : {doorFront, doorRear}) {
+        const float t = T(z);
+        ConformStrip(m, shell, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-side, 0, 0},
+                     {{z, Bottom(t) + 0.12f}, {z, Top(t) - 0.03f}}, 0.008f, false);
+      }
+    // Through the glass: a dark cabin and the seats' backs.
+    const float cabinFront = Z(d_.windscreen) - 0.05f, cabinRear = Z(d_.rearWindow) + 0.05f;
+    const float cx = GlassAt((d_.windscreen + d_.rearWindow) / 2).half * 0.95f;
+    Conform(m, shell, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, down,
+            RoundedRect(0, (cabinFront + cabinRear) / 2, cx, (cabinFront - cabinRear) / 2, 6),
+            0.004f, 0.01f);
+    const float seatT = d_.open ? d_.roofFront - 0.06f : d_.roofFront - 0.14f;
+    // Their tops stay under the roof line, however low the car.
+    const float seatTop = std::min(Top(seatT) + 0.34f, GlassAt(seatT).roof - 0.1f);
+    for (float side : {-1.0f, 1.0f})
+      RoundedBox(m, {side * 0.36f, (seatTop + Top(seatT) - 0.1f) / 2, Z(seatT)},
+                 {0.2f, (seatTop - Top(seatT) + 0.1f) / 2, 0.06f}, 4, 12, 8);
+    if (d_.bed) {
+      const float bedFront = Z(d_.rearWindow) - 0.08f, bedRear = Z(0.03f);
+      const float bw = HalfWidth(0.25f) * 0.86f;
+      Conform(m, shell, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, down,
+              RoundedRect(0, (bedFront + bedRear) / 2, bw, (bedFront - bedRear) / 2, 8), 0.005f);
+    }
+  }
+
+  const BodyDesign& d_;
+  float L_, W_;
+  WheelPlaces w_;
+};
+
+}  // namespace
+
+BodyMeshes BuildBody(const BodyDesign& d, float length, float width, const WheelPlaces& wheels) {
+  return Builder(d, length, width, wheels).Build();
+}
+
+}  // namespace cargen
