@@ -17,6 +17,7 @@
 #include "tools/ToolFlags.h"
 #include "CarBody.h"
 #include "Mesh.h"
+#include "WheelParts.h"
 
 namespace {
 
@@ -79,17 +80,18 @@ struct WheelSpec {
   std::array<float, 4> rim, caliper;
   const char* currency;
   int price;
+  cargen::SpokeStyle style = cargen::SpokeStyle::Straight;
 };
 
 // The first wheels of the catalogue, as designed; the rest follow from the tables in
 // MoreWheels, so the catalogue grows by a name.
 // clang-format off
 const WheelSpec kWheels[] = {
-  // name      spokes width   rim colour                 caliper colour          price
+  // name      spokes width   rim colour                 caliper colour          price (style)
   {"Classic",  5,  0.045f, {0.8f, 0.8f, 0.82f, 1},   {0.7f, 0.1f, 0.1f, 1},  "Gold",    0},
-  {"Split",    6,  0.025f, {0.2f, 0.2f, 0.22f, 1},   {0.9f, 0.8f, 0.1f, 1},  "Gold",    2000},
-  {"Turbine",  10, 0.02f,  {0.9f, 0.9f, 0.9f, 1},    {0.1f, 0.3f, 0.8f, 1},  "Gold",    3500},
-  {"Star",     7,  0.035f, {0.6f, 0.45f, 0.2f, 1},   {0.1f, 0.1f, 0.1f, 1},  "Gold",    5000},
+  {"Split",    6,  0.025f, {0.2f, 0.2f, 0.22f, 1},   {0.9f, 0.8f, 0.1f, 1},  "Gold",    2000, cargen::SpokeStyle::Twin},
+  {"Turbine",  10, 0.02f,  {0.9f, 0.9f, 0.9f, 1},    {0.1f, 0.3f, 0.8f, 1},  "Gold",    3500, cargen::SpokeStyle::Curved},
+  {"Star",     7,  0.035f, {0.6f, 0.45f, 0.2f, 1},   {0.1f, 0.1f, 0.1f, 1},  "Gold",    5000, cargen::SpokeStyle::Forked},
   {"Mesh",     12, 0.015f, {0.75f, 0.75f, 0.8f, 1},  {0.8f, 0.3f, 0.05f, 1}, "Diamond", 15},
   {"Blade",    3,  0.07f,  {0.1f, 0.1f, 0.1f, 1},    {0.1f, 0.7f, 0.3f, 1},  "Diamond", 30},
 };
@@ -119,6 +121,8 @@ std::vector<WheelSpec> AllWheels() {
     // Every fourth a diamond wheel; the gold ones dearer down the list.
     w.currency = i % 4 == 3 ? "Diamond" : "Gold";
     w.price = i % 4 == 3 ? 10 + 5 * (i / 4) : 1500 + 750 * i;
+    // Styles cycle against the spoke counts, so no two wheels share both.
+    w.style = static_cast<cargen::SpokeStyle>(i % 4);
     all.push_back(w);
     ++i;
   }
@@ -210,7 +214,7 @@ void WriteTires() {
   for (const RimSizeSpec& s : kRimSizes) {
     MeshData m;
     float inner = kRimRadius * s.scale - 0.004f;
-    m.Ring(0, kTyreWidth, inner, kWheelRadius, 32);
+    cargen::Tyre(m, inner, kWheelRadius, kTyreWidth);
     std::string mesh = kAssets + "Tires/Meshes/Tire_" + std::to_string(s.inches);
     Write(kRes + mesh + ".json", m.ToJson());
     Json root = Object("Tire_" + std::to_string(s.inches),
@@ -226,10 +230,10 @@ void WriteTires() {
 void WriteWheels() {
   // Shared by every wheel: the brake rotor and the caliper's shape.
   MeshData rotor;
-  rotor.Ring(0, 0.03f, 0.06f, 0.17f, 24);
+  cargen::Rotor(rotor);
   Write(kRes + kAssets + "Wheels/Meshes/Rotor.json", rotor.ToJson());
   MeshData caliper;
-  caliper.Box({0, 0, 0}, {0.07f, 0.12f, 0.06f});
+  cargen::Caliper(caliper);
   Write(kRes + kAssets + "Wheels/Meshes/Caliper.json", caliper.ToJson());
   Write(kRes + kAssets + "Wheels/Materials/Rotor.json",
         Material("Lit", {0.45f, 0.45f, 0.47f, 1}, {{"floats", {{"_Metallic", 0.8}}}}));
@@ -240,16 +244,11 @@ void WriteWheels() {
     // The rim faces outwards along -x (a left wheel as modelled; right wheel models are turned
     // round on the car): barrel, hub and spokes, radius kRimRadius at scale 1.
     MeshData rim;
-    rim.Ring(0, kTyreWidth - 0.02f, kRimRadius - 0.02f, kRimRadius, 32);
-    rim.Ring(-0.05f, 0.1f, 0, 0.055f, 16);
-    for (int s = 0; s < w.spokes; ++s) {
-      float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(w.spokes);
-      float len = kRimRadius - 0.07f;
-      rim.Box(TurnX({-0.07f, 0.045f + len / 2, 0}, a), {0.03f, len, w.spokeWidth}, a);
-    }
+    cargen::Rim(rim, kRimRadius, kTyreWidth - 0.02f, w.spokes, w.spokeWidth, w.style);
     // Named by its shape, so wheels that differ only in colour share one mesh.
     const std::string rimMesh = kAssets + "Wheels/Meshes/Rim_" + std::to_string(w.spokes) + "_" +
-                                std::to_string(std::lround(w.spokeWidth * 1000));
+                                std::to_string(std::lround(w.spokeWidth * 1000)) + "_" +
+                                std::to_string(static_cast<int>(w.style));
     Write(kRes + rimMesh + ".json", rim.ToJson());
     const std::string mats = kAssets + "Wheels/Materials/" + name;
     Write(kRes + mats + "_Rim.json", Material("Lit", w.rim, {{"floats", {{"_Metallic", 0.9}}}}));

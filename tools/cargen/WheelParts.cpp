@@ -1,0 +1,132 @@
+#include "WheelParts.h"
+
+#include <vector>
+
+#include "Shapes.h"
+
+namespace cargen {
+namespace {
+
+// A closed solid of revolution: `profile(k)` gives the outline in (x, radius) at step k of
+// `steps` round the axle, the same number of points each time.
+template <class F>
+void Revolve(MeshData& m, int steps, F profile) {
+  const size_t first = m.pos.size();
+  const std::vector<std::array<float, 2>> p0 = profile(0);
+  const int n = static_cast<int>(p0.size());
+  for (int k = 0; k < steps; ++k) {
+    const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(steps);
+    const auto p = profile(k);
+    for (const auto& q : p)
+      m.Vertex({q[0], q[1] * std::cos(a), q[1] * std::sin(a)}, {0, 1, 0},
+               static_cast<float>(k) / steps, 0);
+  }
+  auto I = [&](int k, int i) {
+    return static_cast<int>(first) + ((k + steps) % steps) * n + (i + n) % n;
+  };
+  for (int k = 0; k < steps; ++k)
+    for (int i = 0; i < n; ++i) {
+      // Outwards from the profile's edge (dx, dr) is (dr, -dx) for a counter-clockwise
+      // outline, turned to the step's angle.
+      const auto& a = p0[static_cast<size_t>(i)];
+      const auto& b = p0[static_cast<size_t>((i + 1) % n)];
+      const float ang = 2 * kPi * (static_cast<float>(k) + 0.5f) / static_cast<float>(steps);
+      const float ox = b[1] - a[1], orad = -(b[0] - a[0]);
+      const V3 out{ox, orad * std::cos(ang), orad * std::sin(ang)};
+      m.Tri(I(k, i), I(k, i + 1), I(k + 1, i + 1), out);
+      m.Tri(I(k, i), I(k + 1, i + 1), I(k + 1, i), out);
+    }
+  m.SmoothNormals(first);
+}
+
+}  // namespace
+
+void Tyre(MeshData& m, float inner, float outer, float width) {
+  // Counter-clockwise in (x, radius): the bead and sidewall on the outer face, the rounded
+  // shoulder, the tread with two grooves round it and blocks across it, and back down the inner
+  // face. The tread blocks step down between them every few degrees.
+  constexpr int kSteps = 96;
+  const float h = width / 2;
+  Revolve(m, kSteps, [&](int k) {
+    const bool groove = k % 4 == 0;
+    const float tread = outer - (groove ? 0.007f : 0);
+    const float wall = inner + (outer - inner) * 0.55f;
+    std::vector<std::array<float, 2>> p = {{-h * 0.86f, inner},
+                                           {-h * 0.98f, wall},
+                                           {-h * 0.9f, outer - 0.02f},
+                                           {-h * 0.75f, tread},
+                                           {-h * 0.34f, tread},
+                                           {-h * 0.3f, outer - 0.009f},
+                                           {-h * 0.22f, outer - 0.009f},
+                                           {-h * 0.18f, tread},
+                                           {h * 0.18f, tread},
+                                           {h * 0.22f, outer - 0.009f},
+                                           {h * 0.3f, outer - 0.009f},
+                                           {h * 0.34f, tread},
+                                           {h * 0.75f, tread},
+                                           {h * 0.9f, outer - 0.02f},
+                                           {h * 0.98f, wall},
+                                           {h * 0.86f, inner}};
+    return p;
+  });
+}
+
+void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, SpokeStyle style) {
+  // The barrel with a lip proud of the face, and the hub with a nut ring.
+  m.Ring(0, width, radius - 0.02f, radius, 32);
+  m.Ring(-width / 2 + 0.006f, 0.012f, radius - 0.03f, radius + 0.004f, 32);
+  m.Ring(-0.05f, 0.1f, 0, 0.055f, 16);
+  for (int n = 0; n < 5; ++n) {
+    const float a = 2 * kPi * static_cast<float>(n) / 5;
+    m.Box(TurnX({-0.104f, 0.032f, 0}, a), {0.012f, 0.014f, 0.014f}, a);
+  }
+  const float inner = 0.045f, len = radius - 0.065f;
+  for (int s = 0; s < spokes; ++s) {
+    const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(spokes);
+    switch (style) {
+      case SpokeStyle::Straight:
+        m.Box(TurnX({-0.07f, inner + len / 2, 0}, a), {0.03f, len, spokeWidth}, a);
+        break;
+      case SpokeStyle::Twin:
+        for (float off : {-1.0f, 1.0f}) {
+          const float b = a + off * 0.09f;
+          m.Box(TurnX({-0.07f, inner + len / 2, 0}, b), {0.026f, len, spokeWidth * 0.55f}, b);
+        }
+        break;
+      case SpokeStyle::Curved: {
+        // Four pieces, each turned a little further round, sweeping the spoke back.
+        for (int piece = 0; piece < 4; ++piece) {
+          const float r = inner + len * (piece + 0.5f) / 4;
+          const float b = a + 0.12f * static_cast<float>(piece);
+          m.Box(TurnX({-0.07f, r, 0}, b), {0.028f, len / 4 + 0.008f, spokeWidth}, b + 0.12f);
+        }
+        break;
+      }
+      case SpokeStyle::Forked: {
+        m.Box(TurnX({-0.07f, inner + len * 0.3f, 0}, a), {0.03f, len * 0.6f, spokeWidth}, a);
+        for (float off : {-1.0f, 1.0f}) {
+          const float b = a + off * 0.16f;
+          m.Box(TurnX({-0.07f, inner + len * 0.74f, 0}, a + off * 0.08f),
+                {0.026f, len * 0.5f, spokeWidth * 0.6f}, b);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void Rotor(MeshData& m) {
+  m.Ring(0, 0.026f, 0.075f, 0.17f, 32);
+  m.Ring(-0.025f, 0.03f, 0.03f, 0.08f, 16);  // the hat
+  for (int n = 0; n < 12; ++n) {
+    const float a = 2 * kPi * static_cast<float>(n) / 12;
+    m.Box(TurnX({-0.0135f, 0.125f, 0}, a), {0.002f, 0.07f, 0.006f}, a + 0.3f);
+  }
+}
+
+void Caliper(MeshData& m) {
+  RoundedBox(m, {0, 0, 0}, {0.035f, 0.065f, 0.032f}, 5);
+  RoundedBox(m, {-0.03f, 0, 0}, {0.012f, 0.05f, 0.026f}, 4, 12, 8);  // the outer piston housing
+}
+
+}  // namespace cargen
