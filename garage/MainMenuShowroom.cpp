@@ -173,6 +173,13 @@ void VX_MainMenuManager::ViewCar(int viewNum) {
 
   currentCarController = car->Get<VehicleController>();
   currentCarMod = car->Get<VX_CarMod>();
+  // The floor shadow takes the footprint of the car's own (hidden) shadow, so a long car does
+  // not stand on a short car's shadow.
+  if (fakeShadow && currentCarMod && currentCarMod->shadow) {
+    const Vec3 own = currentCarMod->shadow->transform().localScale();
+    const Vec3 floor = fakeShadow->transform().localScale();
+    fakeShadow->transform().SetLocalScale({own.x, floor.y, own.z});
+  }
 
   currentWheelIndex = rec->equipedWheelIndex;
   currentRimSize = rec->equipedRimSizeIndex;

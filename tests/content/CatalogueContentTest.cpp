@@ -22,7 +22,7 @@ TEST(CatalogueContentTest, DecalsLoadWithTheirArtworkAndPatterns) {
   ASSERT_GE(decals->decals.size(), 6u);
   for (const auto& d : decals->decals) {
     ASSERT_TRUE(d.mainTexture);
-    EXPECT_EQ(d.mainTexture->width(), 256);
+    EXPECT_EQ(d.mainTexture->width(), 512);
     EXPECT_FALSE(d.decalPatterns.empty());
   }
   for (auto& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;

@@ -165,7 +165,9 @@ class Builder {
     constexpr int kArc = 12;
     const float a0 = 0.45f, a1 = kPi - 0.45f;
     std::vector<Section> roof;
-    const float rf = d_.roofFront + 0.03f, rr = d_.roofRear - 0.03f;
+    // Within the greenhouse's length, where the shell's top leaves the unwrap to the roof.
+    const float rf = std::min(d_.roofFront + 0.03f, d_.windscreen - 0.01f);
+    const float rr = std::max(d_.roofRear - 0.03f, d_.rearWindow + 0.01f);
     for (int i = 0; i <= 16; ++i) {
       const float t = rr + (rf - rr) * static_cast<float>(i) / 16;
       const Glass g = GlassAt(t);

@@ -60,6 +60,12 @@ struct MeshData {
     if (Dot(f, outward) < 0) std::swap(b, c);
     idx.insert(idx.end(), {a, b, c});
   }
+  // A triangle wound as given; one with no area is left out.
+  void Wind(int a, int b, int c) {
+    V3 f = Cross(pos[static_cast<size_t>(b)] - pos[static_cast<size_t>(a)],
+                 pos[static_cast<size_t>(c)] - pos[static_cast<size_t>(a)]);
+    if (Length(f) >= 1e-9f) idx.insert(idx.end(), {a, b, c});
+  }
   // A flat quad a b c d (in order round its edge) facing `n`.
   void Quad(V3 a, V3 b, V3 c, V3 d, V3 n) {
     int i0 = Vertex(a, n, 0, 0), i1 = Vertex(b, n, 1, 0), i2 = Vertex(c, n, 1, 1),

@@ -83,17 +83,18 @@ void Loft(MeshData& m, const std::vector<Section>& sections, const LoftOptions& 
     }
     turn[static_cast<size_t>(s)] = area >= 0 ? 1.0f : -1.0f;
   }
-  // Face normals of the quads, turned outwards.
+  // The winding that faces out follows from the way the outline runs round and the way the
+  // stations run along: deciding it per quad would flip quads standing across the loft (the
+  // arches' walls).
+  const float zStep = sections.back().z > sections.front().z ? 1.0f : -1.0f;
+  // Face normals of the quads.
   std::vector<V3> face(static_cast<size_t>((ns - 1) * nc));
   std::map<std::tuple<int, int, int, int>, V3> normals;
   for (int qs = 0; qs + 1 < ns; ++qs)
     for (int qc = 0; qc < nc; ++qc) {
       V3 a = P(qs, qc), b = P(qs, qc + 1), c = P(qs + 1, qc + 1), d = P(qs + 1, qc);
-      V3 f = Cross(c - a, d - b) * 0.5f;
-      // Outwards of a counter-clockwise outline's edge (ex, ey) is (ey, -ex).
-      V3 e = (b - a) + (c - d);
-      V3 out = V3{e.y, -e.x, 0} * turn[static_cast<size_t>(qs)];
-      if (Dot(f, out) < 0) f = f * -1;
+      const float sign = turn[static_cast<size_t>(qs)] * zStep;
+      const V3 f = Cross(b - a, d - a) * (0.5f * sign) + Cross(d - c, b - c) * (0.5f * sign);
       face[static_cast<size_t>(qs * nc + qc)] = f;
       const int bc = bandC(qc), bs = bandS(qs);
       for (auto [s, k] : {std::pair{qs, qc}, {qs, qc + 1}, {qs + 1, qc + 1}, {qs + 1, qc}}) {
@@ -117,11 +118,11 @@ void Loft(MeshData& m, const std::vector<Section>& sections, const LoftOptions& 
   for (int qs = 0; qs + 1 < ns; ++qs)
     for (int qc = 0; qc < nc; ++qc) {
       const int ch = chartOf(qs, qc), bc = bandC(qc), bs = bandS(qs);
-      const V3 f = face[static_cast<size_t>(qs * nc + qc)];
       int i00 = V(qs, qc, ch, bc, bs), i01 = V(qs, qc + 1, ch, bc, bs),
           i11 = V(qs + 1, qc + 1, ch, bc, bs), i10 = V(qs + 1, qc, ch, bc, bs);
-      m.Tri(i00, i01, i11, f);
-      m.Tri(i00, i11, i10, f);
+      const bool flip = turn[static_cast<size_t>(qs)] * zStep < 0;
+      m.Wind(i00, flip ? i11 : i01, flip ? i01 : i11);
+      m.Wind(i00, flip ? i10 : i11, flip ? i11 : i10);
     }
 
   // End caps: a fan from the section's centre, a little proud, with normals of its own.

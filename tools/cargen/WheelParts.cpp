@@ -24,6 +24,13 @@ void Revolve(MeshData& m, int steps, F profile) {
   auto I = [&](int k, int i) {
     return static_cast<int>(first) + ((k + steps) % steps) * n + (i + n) % n;
   };
+  float area = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto& a = p0[static_cast<size_t>(i)];
+    const auto& b = p0[static_cast<size_t>((i + 1) % n)];
+    area += a[0] * b[1] - b[0] * a[1];
+  }
+  const float turn = area >= 0 ? 1.0f : -1.0f;
   for (int k = 0; k < steps; ++k)
     for (int i = 0; i < n; ++i) {
       // Outwards from the profile's edge (dx, dr) is (dr, -dx) for a counter-clockwise
@@ -31,7 +38,7 @@ void Revolve(MeshData& m, int steps, F profile) {
       const auto& a = p0[static_cast<size_t>(i)];
       const auto& b = p0[static_cast<size_t>((i + 1) % n)];
       const float ang = 2 * kPi * (static_cast<float>(k) + 0.5f) / static_cast<float>(steps);
-      const float ox = b[1] - a[1], orad = -(b[0] - a[0]);
+      const float ox = (b[1] - a[1]) * turn, orad = -(b[0] - a[0]) * turn;
       const V3 out{ox, orad * std::cos(ang), orad * std::sin(ang)};
       m.Tri(I(k, i), I(k, i + 1), I(k + 1, i + 1), out);
       m.Tri(I(k, i), I(k + 1, i + 1), I(k + 1, i), out);
@@ -42,7 +49,7 @@ void Revolve(MeshData& m, int steps, F profile) {
 }  // namespace
 
 void Tyre(MeshData& m, float inner, float outer, float width) {
-  // Counter-clockwise in (x, radius): the bead and sidewall on the outer face, the rounded
+  // Round the outline in (x, radius): the bead and sidewall on the outer face, the rounded
   // shoulder, the tread with two grooves round it and blocks across it, and back down the inner
   // face. The tread blocks step down between them every few degrees.
   constexpr int kSteps = 96;

@@ -382,7 +382,7 @@ void WriteCar(const CarSpec& c) {
       "Shadow", {Renderer(kAssets + "Meshes/Plane", kAssets + "Cars/Materials/Shadow", false)});
   shadow["id"] = "shadow";
   shadow["position"] = V(0, 0.02f, 0);
-  shadow["scale"] = V(W + 0.3f, 1, L + 0.3f);
+  shadow["scale"] = V(W + 0.5f, 1, L + 0.6f);  // the footprint and the soft edge past it
   children.push_back(shadow);
   if (c.led) {
     // Facing down (its forward axis) from under the floor.
