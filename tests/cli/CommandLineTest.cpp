@@ -65,6 +65,7 @@ TEST_F(CommandLineTest, EveryProgramAnswersHelpAndVersion) {
                             "app/timeserver/vxdrive-timeserver",
                             "tools/cargen/vx_cargen",
                             "tools/citygen/vx_citygen",
+                            "tools/contactsheet/vx_contactsheet",
                             "tools/decalgen/vx_decalgen",
                             "tools/garageart/vx_garageart",
                             "tools/shattergen/vx_shattergen",

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/ToolFlags.h"
 #include "CarBody.h"
 #include "Mesh.h"
 #include "WheelParts.h"
+#include "tools/ToolFlags.h"
 
 namespace {
 

@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolFlags.h"
+
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(
+          argc, argv, "vx_contactsheet",
+          "usage: vx_contactsheet OUT.png COLUMNS CELL_WIDTH CELL_HEIGHT IN.png...\n"))
+    return 0;
   if (argc < 6) {
     std::fprintf(stderr,
                  "usage: vx_contactsheet OUT.png COLUMNS CELL_WIDTH CELL_HEIGHT IN.png...\n");

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/ToolFlags.h"
 #include "DecalLayout.h"
+#include "tools/ToolFlags.h"
 
 namespace {
 
