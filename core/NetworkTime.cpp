@@ -42,8 +42,12 @@ void NetworkTime::FindServerTime() {
   if (time->RequestInFlight()) return;
   tooLong = false;
   std::weak_ptr<bool> alive = alive_;
-  time->RequestUtcTime([this, alive](bool success, const std::string& error, UtcTime utc) {
-    if (auto a = alive.lock(); a && *a) OnTimeReceived(success, error, utc);
+  Engine* engine = &this->engine();
+  time->RequestUtcTime([this, alive, engine](bool success, const std::string& error, UtcTime utc) {
+    if (auto a = alive.lock(); a && *a)
+      OnTimeReceived(success, error, utc);
+    else
+      HandToWorld(engine->log(), success, error, utc);  // the scene is gone; the world is not
   });
   time->ProbeConnection([this, alive](bool ok) {
     if (auto a = alive.lock(); a && *a) log().Info(ok ? "Connection: True" : "Connection: False");
@@ -73,18 +77,26 @@ void NetworkTime::ConnectionTakingTooLong() {
   Tell("NoInternetConnection");
 }
 
-void NetworkTime::OnTimeReceived(bool success, const std::string& error, UtcTime time) {
+bool NetworkTime::HandToWorld(Log& log, bool success, const std::string& error, UtcTime time) {
   WorldManager* world = WorldManager::world;
-  if (!world) return;
+  if (!world) return false;
   if (success) {
     world->startTime = time;
     world->SetupEverything();
-    log().Info("Main Time Called");
+    log.Info("Main Time Called");
+  } else {
+    if (!error.empty()) log.Info("network time: " + error);
+    world->serverTimeSuccess = false;
+  }
+  return true;
+}
+
+void NetworkTime::OnTimeReceived(bool success, const std::string& error, UtcTime time) {
+  if (!HandToWorld(log(), success, error, time)) return;
+  if (success) {
     Tell("InternetConnectionSuccess");
     return;
   }
-  if (!error.empty()) log().Info("network time: " + error);
-  world->serverTimeSuccess = false;
   if (mainmenu || game) SetStatus("");
   Tell("NoInternetConnection");
 }

@@ -43,13 +43,17 @@ class NetworkTime : public Component {
   }
 
  private:
+  // The world's part of an outcome (its clock, the daily-bonus decision); false without a world.
+  // Also run for a reply that arrives after this component's scene is gone.
+  static bool HandToWorld(Log& log, bool success, const std::string& error, UtcTime time);
   TimeService* service() const;
   void Tell(const char* op);
   void SetStatus(const char* text);
   Task FindOnceProfileLoaded();
 
   bool toldNoClient_ = false;
-  // Replies may come after this component is gone (the player left the scene); they check this.
+  // Replies may come after this component is gone (the player left the scene); they check this
+  // and then reach only the world.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -8,7 +8,13 @@
 namespace vx {
 
 void VX_MainMenuManager::SetOrbitPermit(bool on) {
-  if (cameraControl) cameraControl->operatePermit = on;
+  if (cameraControl) cameraControl->operatePermit = on && !OverlayOpen();
+}
+
+bool VX_MainMenuManager::OverlayOpen() const {
+  const auto shown = [](const SceneObject* o) { return o && o->IsShown(); };
+  return shown(settingsScreen) || shown(popupScreen) || shown(dailyRewardPopUpPanel) ||
+         connectionLost_;
 }
 
 void VX_MainMenuManager::CameraView(int view) {
@@ -22,8 +28,8 @@ void VX_MainMenuManager::OpenSettingsScreen() {
 }
 
 void VX_MainMenuManager::CloseSettingsScreen() {
-  SetOrbitPermit(true);
   if (settingsScreen) settingsScreen->Hide();
+  SetOrbitPermit(true);
 }
 
 void VX_MainMenuManager::BackToMainScreen() {
@@ -38,9 +44,9 @@ void VX_MainMenuManager::CloseMainScreen() {
 }
 
 void VX_MainMenuManager::ClosePopUpPanel() {
-  SetOrbitPermit(true);
   if (popupScreen) popupScreen->Hide();
   if (dailyRewardPopUpPanel) dailyRewardPopUpPanel->Hide();
+  SetOrbitPermit(true);
   // The rewarded counter's bounce was set while its animator was off; it plays now, together
   // with the new total that the counters show again from this frame on.
   if (goldUIAnim) goldUIAnim->SetEnabled(true);
@@ -58,11 +64,15 @@ Task VX_MainMenuManager::HideAfter(SceneObject* panel, float delay) {
 }
 
 void VX_MainMenuManager::NoInternetConnection() {
+  connectionLost_ = true;
   SetOrbitPermit(false);
   if (internetScreen) internetScreen->Show();
 }
 
 void VX_MainMenuManager::InternetConnectionSuccess() {
+  // A good poll comes every few seconds, also behind an open settings screen or popup; it
+  // gives the orbit back only when nothing else holds it.
+  connectionLost_ = false;
   SetOrbitPermit(true);
   ClosePanelAfterDelay(internetScreen, 1);
 }

@@ -298,7 +298,10 @@ class VX_MainMenuManager : public Component {
   void CloseMainScreen();
   void ClosePanelAfterDelay(SceneObject* panel, float delay);
   Task HideAfter(SceneObject* panel, float delay);
+  // Orbiting by touch is allowed only while no overlay is open: a request to switch it on with
+  // the settings screen, the popup or a lost connection's screen still up leaves it off.
   void SetOrbitPermit(bool on);
+  bool OverlayOpen() const;
   void CameraView(int view);
 
   // --- start and frame ---
@@ -337,6 +340,9 @@ class VX_MainMenuManager : public Component {
   SettingsUIManager* settingsUI = nullptr;  // on this object, taken at the start
   std::shared_ptr<VehicleSettings> vehicleSettings_;
   bool showroomBuilt_ = false;
+  // The last network-time outcome was a failure: the no-connection screen is up for it (during
+  // the second it stays after a success it is closing, no longer an overlay).
+  bool connectionLost_ = false;
 };
 
 }  // namespace vx

@@ -26,6 +26,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   eo.dataDir = ResolveDataFolder(options.dataDir);
   eo.logEcho = options.logEcho;
   eo.waitForLoader = options.waitForLoader;
+  eo.wallClock = options.wallClock;
   std::error_code ec;
   std::filesystem::create_directories(eo.dataDir, ec);
   engine_ = std::make_unique<Engine>(eo);

@@ -21,6 +21,7 @@ struct AppOptions {
   float dt = 1.0f / 60.0f;
   std::FILE* logEcho = nullptr;
   bool waitForLoader = true;
+  bool wallClock = false;  // a window: real time is the wall clock's
   // Settings of the network time client: --time-endpoint, --time-ca and the time-outs, passed
   // through as given.
   std::vector<std::string> timeArgs;

@@ -115,6 +115,8 @@ int Screenshot(const vx::AppOptions& options, const GameFlags& flags) {
 int Windowed(vx::AppOptions options, const GameFlags& flags) {
   // A window never waits for the scene loader: frames keep coming while it works.
   options.waitForLoader = false;
+  // Real time since launch is the wall clock's, not the sum of the pacer's capped deltas.
+  options.wallClock = true;
   vx::GameApp app(options);
   vx::FrontEndOptions fo;
   fo.window.width = flags.width;

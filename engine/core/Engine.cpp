@@ -21,6 +21,7 @@ Engine::Engine(EngineOptions options)
       types_(std::make_unique<TypeRegistry>()),
       kept_(std::make_unique<Scene>(*this, "KeptAcrossScenes", -1)) {
   log_.SetEcho(options_.logEcho);
+  if (options_.wallClock) time_.UseWallClock();
   types_->Name(typeid(Template), "Template");
   kept_->loaded_ = true;
   kept_->keeps_ = true;

@@ -30,6 +30,8 @@ struct EngineOptions {
   // Headless runs wait for the loader thread at the next frame, so a scene load takes the
   // same frames on every run; a window never waits.
   bool waitForLoader = true;
+  // Real time since launch from the wall clock (a window) instead of the sum of frame deltas.
+  bool wallClock = false;
 };
 
 class Engine {

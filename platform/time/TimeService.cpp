@@ -188,6 +188,11 @@ struct TimeService::Worker {
       return c;
     }
     const ParsedTime parsed = ParseTimeText(t.body);
+    if (parsed.ok && !IsPlausibleServerTime(parsed.time)) {
+      c.error = "time server's time " + parsed.time.ToIso8601() +
+                " cannot be true (not from 2020-01-01 to 2200-01-01)";
+      return c;
+    }
     c.ok = parsed.ok;
     c.error = parsed.error;
     c.time = parsed.ok ? parsed.time : UtcTime::Min();

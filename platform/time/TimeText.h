@@ -22,4 +22,12 @@ inline constexpr std::size_t kMaxTimeTextLength = 256;
 
 ParsedTime ParseTimeText(std::string_view text);
 
+// A server's time that cannot be true: before 2020-01-01 (older than this game) or from
+// 2200-01-01 on. Such an answer is a failed request, never a new day for the daily bonus.
+inline constexpr UtcTime kEarliestServerTime{637'134'336'000'000'000};  // 2020-01-01T00:00:00Z
+inline constexpr UtcTime kLatestServerTime{693'937'152'000'000'000};    // 2200-01-01T00:00:00Z
+inline bool IsPlausibleServerTime(UtcTime t) {
+  return t >= kEarliestServerTime && t < kLatestServerTime;
+}
+
 }  // namespace vx

@@ -10,6 +10,7 @@
 #include "app/timeserver/LoopbackTimeServer.h"
 #include "customisation/CameraController.h"
 #include "platform/time/TimeClient.h"
+#include "platform/time/TimeText.h"
 
 namespace vx::test {
 namespace {
@@ -124,6 +125,65 @@ TEST_F(ConnectionTest, ReenteringWithAGoodClockAsksOnlyOnThePeriodicCheck) {
   ASSERT_TRUE(FramesUntil([&] { return Log("Main Time Called") == 2; }));
   EXPECT_EQ(Log("ServerTime Success"), 2);
   EXPECT_FALSE(Shown(kScreen));
+}
+
+// A mended fault: a good poll every five seconds used to switch orbiting back on behind an open
+// settings screen or popup. Every overlay keeps it off until the last one closes.
+TEST_F(ConnectionTest, AGoodPollBehindAnOpenOverlayLeavesTheOrbitOff) {
+  auto o = Options();
+  LoopbackTimeServer server(o);
+  Open(server);
+  ASSERT_TRUE(FramesUntil([&] { return Log("Main Time Called") == 1; }));
+  ASSERT_TRUE(Orbit());
+  int answers = 1;
+  const auto nextGoodPoll = [&] {
+    Seconds(5.2);
+    return FramesUntil([&] { return Log("Main Time Called") == answers + 1; }) && ++answers;
+  };
+
+  Menu()->OpenSettingsScreen();
+  ASSERT_TRUE(nextGoodPoll());
+  EXPECT_FALSE(Orbit());
+  Menu()->CloseSettingsScreen();
+  EXPECT_TRUE(Orbit());
+
+  Menu()->DiamondRewardGained(1);
+  ASSERT_TRUE(nextGoodPoll());
+  EXPECT_FALSE(Orbit());
+  Menu()->ClosePopUpPanel();
+  EXPECT_TRUE(Orbit());
+
+  // Closing the settings over a lost connection leaves the no-connection screen in charge.
+  server.SetFault(TimeAnswerFault::ServerError);
+  Seconds(5.2);
+  ASSERT_TRUE(FramesUntil([&] { return Shown(kScreen); }));
+  Menu()->OpenSettingsScreen();
+  Menu()->CloseSettingsScreen();
+  EXPECT_FALSE(Orbit());
+  server.SetFault(TimeAnswerFault::None);
+  ASSERT_TRUE(nextGoodPoll());
+  EXPECT_TRUE(Orbit());
+}
+
+// The clock and the daily-bonus decision live in the world, which outlives the garage: an
+// answer that comes after the player left the scene still sets them.
+TEST_F(ConnectionTest, AnAnswerAfterTheGarageIsGoneStillReachesTheWorld) {
+  auto o = Options();
+  o.delay = 1500ms;
+  LoopbackTimeServer server(o);
+  Open(server);
+  world().dailyBonusReceived = false;
+  ASSERT_TRUE(FramesUntil([&] { return server.requestsReceived() >= 1; }));
+  engine_->scenes().Unload("Garage");
+  Frames(1);
+  ASSERT_EQ(Menu(), nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return world().serverTimeSuccess; }));
+  EXPECT_TRUE(world().dailyBonusReceived);
+  EXPECT_TRUE(world().dailyBonusAvailable);  // a fresh profile's first day, paid on next entry
+  EXPECT_GE(world().startTime, kEarliestServerTime);
+  EXPECT_EQ(data().dayAttended, 1);
+  EXPECT_EQ(Log("ServerTime Success"), 1);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

@@ -173,6 +173,12 @@ TEST_F(TimeServiceTest, ReportsFailuresWithReasonAndTheMinimumDate) {
        "missing UTC offset"},
       {"answer too large", TimeAnswerFault::None, std::string(64 * 1024, '7'), nullptr,
        "larger than"},
+      {"a clock before 2020", TimeAnswerFault::None, "2019-12-31T23:59:59.9Z", nullptr,
+       "time 2019-12-31T23:59:59.9"},
+      {"the epoch of a reset clock", TimeAnswerFault::None, "Thu, 01 Jan 1970 00:00:00 GMT",
+       nullptr, "cannot be true"},
+      {"a clock in 2200", TimeAnswerFault::None, "2200-01-01T00:00:00Z", nullptr,
+       "cannot be true (not from 2020-01-01 to 2200-01-01)"},
       {"plain HTTP endpoint", TimeAnswerFault::None, "",
        [](const LoopbackTimeServer& s) {
          return "http://127.0.0.1:" + std::to_string(s.port()) + "/";

@@ -185,5 +185,15 @@ TEST(TimeText, SurvivesCorruptedAnswers) {
   }
 }
 
+TEST(TimeTextTest, PlausibleServerTimesRunFrom2020To2200) {
+  EXPECT_EQ(kEarliestServerTime, UtcTime::FromCivil({2020, 1, 1}));
+  EXPECT_EQ(kLatestServerTime, UtcTime::FromCivil({2200, 1, 1}));
+  EXPECT_FALSE(IsPlausibleServerTime(UtcTime{kEarliestServerTime.ticks - 1}));
+  EXPECT_TRUE(IsPlausibleServerTime(kEarliestServerTime));
+  EXPECT_TRUE(IsPlausibleServerTime(UtcTime{kLatestServerTime.ticks - 1}));
+  EXPECT_FALSE(IsPlausibleServerTime(kLatestServerTime));
+  EXPECT_FALSE(IsPlausibleServerTime(UtcTime::Min()));
+}
+
 }  // namespace
 }  // namespace vx
