@@ -150,19 +150,117 @@ TEST_F(CityContentTest, RoadGraphIsStronglyConnectedAndLiesOnTheRoads) {
   }
 }
 
-TEST_F(CityContentTest, SpawnPointStandsOnARoadFacingAlongIt) {
+// Distance on the ground from `p` to the nearest lane that runs within `degrees` of `facing`.
+float LaneDistance(const RoadGraph& g, Vec3 p, Vec3 facing, float degrees) {
+  float best = 1e9f;
+  const float cosLimit = std::cos(degrees * 3.14159265f / 180);
+  for (const auto& e : g.edges) {
+    const Vec3 a = g.nodes[static_cast<std::size_t>(e.from)],
+               b = g.nodes[static_cast<std::size_t>(e.to)];
+    const Vec2 d{b.x - a.x, b.z - a.z};
+    const float len = d.Length();
+    if (len < 1e-3f || (d.x * facing.x + d.y * facing.z) / len < cosLimit) continue;
+    const float t = std::clamp(((p.x - a.x) * d.x + (p.z - a.z) * d.y) / (len * len), 0.0f, 1.0f);
+    best = std::min(best, Vec2::Distance({p.x, p.z}, {a.x + d.x * t, a.z + d.y * t}));
+  }
+  return best;
+}
+
+TEST_F(CityContentTest, LandmarksStandOnTheGroundAndTheSpawnOnALane) {
+  SceneObject* marks = engine().Find("Landmarks");
+  ASSERT_NE(marks, nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < marks->transform().childCount(); ++i) {
+    const SceneObject& m = marks->transform().child(i)->object();
+    names.push_back(m.name());
+    const Vec3 p = m.transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(Ground(p, hit)) << m.name();
+    EXPECT_LE(hit.point.y, p.y) << m.name();
+    EXPECT_GT(hit.point.y, p.y - 0.2f) << m.name();
+    EXPECT_GT(hit.normal.y, 0.95f) << m.name();
+  }
+  EXPECT_THAT(names, ::testing::IsSupersetOf({"Spawn", "Apron", "Boulevard"}));
+  // The spawn point is the object the controller binds as "SpawnPoint", on a lane facing
+  // along it.
   SceneObject* spawn = engine().Find("Landmarks/Spawn");
   ASSERT_NE(spawn, nullptr);
-  const Vec3 p = spawn->transform().position();
-  RaycastHit hit;
-  ASSERT_TRUE(Ground(p, hit));
-  EXPECT_NEAR(hit.point.y, p.y, 0.2f);
-  EXPECT_GE(p.y, hit.point.y);
-  // A lane runs close by in the direction the spawn faces.
   const Vec3 forward = spawn->transform().rotation() * Vec3::Forward();
-  const int n = graph_->NearestNode(p, forward);
-  ASSERT_GE(n, 0);
-  EXPECT_LT(Vec3::Distance(graph_->nodes[static_cast<std::size_t>(n)], p), 6);
+  EXPECT_LT(LaneDistance(*graph_, spawn->transform().position(), forward, 5), 0.5f);
+}
+
+TEST_F(CityContentTest, ApronIsFlatOpenTarmacTwoHundredMetresAcross) {
+  SceneObject* apron = engine().Find("Landmarks/Apron");
+  ASSERT_NE(apron, nullptr);
+  const Vec3 c = apron->transform().position();
+  int bad = 0;
+  for (float x = -100; x <= 100; x += 10)
+    for (float z = -100; z <= 100; z += 10) {
+      if (x * x + z * z > 100 * 100) continue;
+      RaycastHit hit;
+      const bool flat = Ground(c + Vec3{x, 0, z}, hit) &&
+                        std::fabs(hit.point.y - (c.y - 0.05f)) < 0.06f && hit.normal.y > 0.99f;
+      if (!flat && ++bad <= 5)
+        ADD_FAILURE() << "not flat tarmac at " << x << ", " << z << " from the centre";
+    }
+  for (int d = 0; d < 32; ++d) {
+    const float a = static_cast<float>(d) * 3.14159265f / 16;
+    RaycastHit hit;
+    EXPECT_FALSE(physics().Raycast(c + Vec3{0, 0.8f, 0}, {std::sin(a), 0, std::cos(a)}, 100, hit))
+        << "something stands " << hit.distance << " m away at " << d * 11.25f << " degrees";
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+TEST_F(CityContentTest, BoulevardRunsStraightForEightHundredMetres) {
+  SceneObject* start = engine().Find("Landmarks/Boulevard");
+  ASSERT_NE(start, nullptr);
+  const Vec3 p = start->transform().position();
+  const Vec3 forward = start->transform().rotation() * Vec3::Forward();
+  const RoadGraph& g = *graph_;
+  EXPECT_LT(LaneDistance(g, p, forward, 2), 0.5f);
+  // Along the lanes from there, straight on at every junction, without leaving the line.
+  int at = g.NearestNode(p, forward);
+  ASSERT_GE(at, 0);
+  float run = 0;
+  for (int steps = 0; steps < 500; ++steps) {
+    int next = -1;
+    for (int e : g.OutEdges(at)) {
+      const Vec3 d = g.nodes[static_cast<std::size_t>(g.edges[static_cast<std::size_t>(e)].to)] -
+                     g.nodes[static_cast<std::size_t>(at)];
+      if (Vec3::Dot(d.Normalized(), forward) > 0.9995f)
+        next = g.edges[static_cast<std::size_t>(e)].to;
+    }
+    if (next < 0) break;
+    run += Vec3::Distance(g.nodes[static_cast<std::size_t>(at)],
+                          g.nodes[static_cast<std::size_t>(next)]);
+    at = next;
+  }
+  EXPECT_GE(run, 800);
+  // Nothing stands in the lane over those 800 m.
+  RaycastHit hit;
+  EXPECT_FALSE(physics().Raycast(p + Vec3{0, 0.8f, 0}, forward, 800, hit))
+      << "an obstacle " << hit.distance << " m along";
+}
+
+TEST_F(CityContentTest, StreetLightsStandInHundredsAlongTheRoads) {
+  SceneObject* lights = engine().Find("StreetLights");
+  ASSERT_NE(lights, nullptr);
+  int total = 0;
+  for (int g = 0; g < lights->transform().childCount(); ++g) {
+    const Transform& group = *lights->transform().child(g);
+    EXPECT_GT(group.childCount(), 10) << group.object().name();
+    total += group.childCount();
+    // Each stand hangs over the ground beside its post, high above the lanes.
+    for (int i = 0; i < group.childCount(); i += 9) {
+      const Vec3 s = group.child(i)->position();
+      RaycastHit hit;
+      ASSERT_TRUE(Ground(s, hit));
+      EXPECT_GT(s.y - hit.point.y, 5) << group.object().name() << " " << i;
+    }
+  }
+  EXPECT_EQ(lights->transform().childCount(), 3);
+  EXPECT_GE(total, 300);
 }
 
 TEST_F(CityContentTest, EdgeWallsCloseTheWorld) {

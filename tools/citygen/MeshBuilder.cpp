@@ -107,6 +107,46 @@ void MeshBuilder::Ramp(Vec3 start, Vec3 dir, float length, float width, float he
   Tri(l0, l1g, l1, side * -1.0f, {0, 0}, {length / tile, 0}, {length / tile, height / tile});
 }
 
+namespace {
+Vec3 At(Vec2 p, float y) { return {p.x, y, p.y}; }
+}  // namespace
+
+void MeshBuilder::Flat(const std::vector<Vec2>& outline, float y, float tile) {
+  for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+    const Vec2 a = outline[0], b = outline[i], c = outline[i + 1];
+    Tri(At(a, y), At(b, y), At(c, y), {0, 1, 0}, a / tile, b / tile, c / tile);
+  }
+}
+
+void MeshBuilder::Prism(const std::vector<Vec2>& outline, float y0, float y1, float tile,
+                        bool top) {
+  if (top) Flat(outline, y1, tile);
+  Vec2 centre;
+  for (const Vec2& p : outline) centre += p / static_cast<float>(outline.size());
+  float u = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    const Vec2 d = b - a;
+    const float len = d.Length();
+    if (len < 1e-4f) continue;
+    Vec3 n{d.y / len, 0, -d.x / len};
+    if (Vec2::Dot({n.x, n.z}, (a + b) * 0.5f - centre) < 0) n = n * -1.0f;
+    Quad(At(a, y0), At(b, y0), At(b, y1), At(a, y1), n, {u / tile, y0 / tile},
+         {(u + len) / tile, y0 / tile}, {(u + len) / tile, y1 / tile}, {u / tile, y1 / tile});
+    u += len;
+  }
+}
+
+void MeshBuilder::Strip(Vec2 a, Vec2 b, float left, float right, float y, float period, float v0) {
+  const Vec2 d = b - a;
+  const float len = d.Length();
+  if (len < 1e-4f) return;
+  const Vec2 r{d.y / len, -d.x / len};
+  const float v1 = v0 + len / period;
+  Quad(At(a + r * left, y), At(a + r * right, y), At(b + r * right, y), At(b + r * left, y),
+       {0, 1, 0}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
+}
+
 void MeshBuilder::Append(const MeshBuilder& other, Vec3 offset) {
   const auto first = static_cast<std::uint32_t>(mesh.positions.size());
   for (const Vec3& p : other.mesh.positions) mesh.positions.push_back(p + offset);

@@ -36,6 +36,16 @@ class MeshBuilder {
   // starting at `start` (the middle of its low edge) and rising to `height`.
   void Ramp(Vec3 start, Vec3 dir, float length, float width, float height, float tile);
 
+  // Outlines are points (x, z) round a convex shape, in either order.
+  // A flat, upward polygon at height y, textured by world position.
+  void Flat(const std::vector<Vec2>& outline, float y, float tile);
+  // An upright prism over an outline from y0 to y1: its top and its sides (u along the side,
+  // v up, in tiles).
+  void Prism(const std::vector<Vec2>& outline, float y0, float y1, float tile, bool top = true);
+  // A flat strip along a to b at height y between `left` and `right` metres to the right of
+  // the line: u runs 0 to 1 across it, v along it from v0 at a, one unit per `period` metres.
+  void Strip(Vec2 a, Vec2 b, float left, float right, float y, float period, float v0);
+
   // Appends `other` moved by `offset`.
   void Append(const MeshBuilder& other, Vec3 offset = {});
 };

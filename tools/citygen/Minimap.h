@@ -1,6 +1,6 @@
 #pragma once
-// The minimap picture: the roads (every lane of the road graph drawn at its width) over the
-// ground, water and buildings, north (+z) up, covering the world's rectangle.
+// The minimap picture: the roads over the ground, water, blocks and buildings, north (+z) up,
+// covering the world's rectangle.
 #include <cstdint>
 #include <vector>
 

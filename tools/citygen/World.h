@@ -2,6 +2,8 @@
 // What the generator builds before it writes anything: the chunked static geometry of the
 // areas, the landmarks, the street-light stands, the lanes of the road graph, the walls at the
 // edge of the world and the world's rectangle.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,17 @@ struct LampGroup {
   std::vector<Landmark> stands;  // where the light of each lamp hangs
 };
 
+// A flat shape of the minimap, drawn in the order of its layer (ground, blocks, buildings,
+// roads), the same layer in the order added.
+struct MapShape {
+  int layer;
+  std::vector<Vec2> outline;  // convex, in order round its edge
+  std::array<std::uint8_t, 4> colour;
+};
+namespace layer {
+constexpr int kGround = 0, kBlocks = 1, kBuildings = 2, kRoads = 3;
+}
+
 struct World {
   ChunkGrid grid{100};
   std::vector<Landmark> landmarks;
@@ -41,6 +54,7 @@ struct World {
   // The closed outline the invisible walls stand on, in order (x, z).
   std::vector<Vec2> edge;
   Vec2 min, max;  // the world's rectangle (x, z), the minimap's too
+  std::vector<MapShape> map;
 };
 
 }  // namespace citygen
