@@ -1,4 +1,5 @@
 #include "core/GameTypes.h"
+#include "driving/AreaSet.h"
 #include "driving/Minimap.h"
 #include "driving/Speedometer.h"
 #include "driving/VX_GameManager.h"
@@ -21,6 +22,7 @@ void RegisterDrivingTypes(Engine& engine) {
   types.AddComponent<VX_ScrollingArrow>("VX_ScrollingArrow");
   types.AddComponent<Projectile>("Projectile");
   types.AddComponent<FPSDisplay>("FPSDisplay");
+  types.AddComponent<AreaSet>("AreaSet");
 }
 
 }  // namespace vx

@@ -36,7 +36,8 @@ class CityContentTest : public ::testing::Test {
     SceneDesc city = ParseSceneFile(std::string(VX_CONTENT_DIR) + "/Scenes/City.json", "City");
     std::vector<ObjectDesc> keep;
     for (auto& r : city.roots)
-      if (r.name == "Landmarks" || r.name == "EdgeWalls" || r.name == "StreetLights")
+      if (r.name == "Landmarks" || r.name == "EdgeWalls" || r.name == "StreetLights" ||
+          r.name == "AreaSets")
         keep.push_back(r);
     ContentBuilder builder(*engine_, city.file);
     Scene& scene = engine_->AddScene("City", 3);
@@ -261,6 +262,25 @@ TEST_F(CityContentTest, StreetLightsStandInHundredsAlongTheRoads) {
   }
   EXPECT_EQ(lights->transform().childCount(), 3);
   EXPECT_GE(total, 300);
+}
+
+TEST_F(CityContentTest, AreaSetsHideAndShowTheirAreas) {
+  SceneObject* sets = engine().Find("AreaSets");
+  ASSERT_NE(sets, nullptr);
+  ASSERT_EQ(sets->transform().childCount(), 3);
+  SceneObject& town = sets->transform().child(1)->object();
+  const Vec3 quay = engine().Find("Landmarks/Harbour")->transform().position();
+  RaycastHit hit;
+  town.Hide();
+  engine().Step(1.0f / 60);
+  for (const auto& r : engine().scenes().Find("04-Sea Pearl Town")->roots())
+    EXPECT_FALSE(r->shownSelf());
+  EXPECT_TRUE(engine().scenes().Find("05-Airport")->roots().front()->shownSelf());
+  EXPECT_FALSE(Ground(quay, hit) && hit.point.y > quay.y - 0.2f);  // its colliders left too
+  town.Show();
+  engine().Step(1.0f / 60);
+  EXPECT_TRUE(Ground(quay, hit));
+  EXPECT_NEAR(hit.point.y, quay.y, 0.2f);
 }
 
 TEST_F(CityContentTest, EdgeWallsCloseTheWorld) {

@@ -144,6 +144,17 @@ void WriteDrivingScene(const World& world, Json parts, Output& out,
   roots.push_back(probes("ReflectionProbesDay", "cityProbesDay", true, 1));
   roots.push_back(probes("ReflectionProbesNight", "cityProbesNight", false, 0.35f));
   if (!world.edge.empty()) roots.push_back(EdgeWalls(world));
+  // The area sets: one object per area scene, shown and hidden with its scene's objects.
+  Json areas = Json::array(), areaIds = Json::array();
+  for (std::size_t i = 0; i < std::size(kAreas); ++i) {
+    const std::string id = "cityArea_" + std::to_string(i);
+    areas.push_back(
+        {{"name", kAreas[i].label},
+         {"id", id},
+         {"components", Json::array({{{"type", "AreaSet"}, {"scene", kAreas[i].scene}}})}});
+    areaIds.push_back(id);
+  }
+  roots.push_back({{"name", "AreaSets"}, {"children", areas}});
 
   for (const Json& p : parts) roots.push_back(p);
   CheckIds(roots, problems);
@@ -157,6 +168,7 @@ void WriteDrivingScene(const World& world, Json parts, Output& out,
     (*gm)["sunLightTransition"] = {day.sun, night.sun};
     (*gm)["LCBuildingMat"] = kBuildingMaterial;
     (*gm)["LCBuildingMatEmmision"] = {day.windows, night.windows};
+    (*gm)["areaSets"] = areaIds;
   } else {
     std::printf("note: no VX_GameManager on GAME in the parts; its city fields are left out\n");
   }
