@@ -1,9 +1,11 @@
 #include "app/common/GameApp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "app/common/DrivingActions.h"
 #include "core/GameTypes.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/SceneManager.h"
@@ -31,6 +33,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   std::filesystem::create_directories(eo.dataDir, ec);
   engine_ = std::make_unique<Engine>(eo);
   RegisterGameTypes(*engine_);
+  AddDrivingActions(script_);
   if (options.networkTime) {
     auto loaded = LoadTimeSettings(eo.dataDir, options.timeArgs);
     for (const auto& w : loaded.warnings) engine_->log().Error("time settings: " + w);
@@ -62,13 +65,19 @@ int GameApp::RunHeadless(const std::function<void()>& beforeFrame) {
   if (!Start()) return 1;
   if (auto* time = engine_->system<TimeClient>()) time->SetPaceToRealTime(true);
   const float dt = options_.dt;
-  double limit = options_.seconds;
-  if (limit <= 0 && options_.scriptFile.empty()) limit = 10;
-  if (limit <= 0) limit = script_.lastTime() + 1;
-  long long frames = std::llround(limit / dt);
-  for (long long i = 0; i < frames && !quitRequested(); ++i) {
+  // Without --seconds a scripted run lasts until a second after its last line has run (awaits
+  // may make that later than the times say), an unscripted one ten seconds.
+  const bool toScriptEnd = options_.seconds <= 0 && !options_.scriptFile.empty();
+  const double limit = options_.seconds > 0 ? options_.seconds
+                       : toScriptEnd        ? Script::kMaxSeconds
+                                            : 10;
+  const long long frames = std::llround(limit / dt);
+  long long endFrame = frames;
+  for (long long i = 0; i < endFrame && !quitRequested(); ++i) {
     if (beforeFrame) beforeFrame();
     Frame(dt);
+    if (toScriptEnd && endFrame == frames && script_.finished())
+      endFrame = std::min(frames, i + 1 + std::llround(1 / dt));
   }
   return ScriptFailed() ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "app/common/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -11,6 +12,9 @@
 
 namespace vx {
 namespace {
+
+// Run time is a sum of float frame steps and lands a hair off exact times.
+constexpr double kDueSlack = 1e-6;
 
 // Reads the numbers of an action's arguments; false when there are fewer or they are not
 // numbers. Extra words are left in `rest`.
@@ -147,6 +151,16 @@ bool Script::Parse(std::string_view text, std::string& error) {
   std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
+  auto seconds = [&](const std::string& word, double& out) {
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    // from_chars takes "nan" and "inf".
+    return ec == std::errc() && p == word.data() + word.size() && std::isfinite(out) && out >= 0 &&
+           out <= kMaxSeconds;
+  };
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
   while (std::getline(in, line)) {
     ++number;
     auto first = line.find_first_not_of(" \t\r");
@@ -154,36 +168,39 @@ bool Script::Parse(std::string_view text, std::string& error) {
     std::istringstream ls(line);
     std::string at, action;
     ls >> at >> action;
+    if (action.empty()) return fail("expected \"<seconds> <action> <args>\"");
+    const bool relative = at.starts_with('+');
     double t = 0;
-    auto [p, ec] = std::from_chars(at.data(), at.data() + at.size(), t);
-    if (ec != std::errc() || p != at.data() + at.size() || action.empty()) {
-      error = "line " + std::to_string(number) + ": expected \"<seconds> <action> <args>\"";
-      return false;
-    }
-    // from_chars takes "nan" and "inf"; a NaN would also break the ordering below.
-    if (!std::isfinite(t) || t < 0 || t > kMaxSeconds) {
-      error = "line " + std::to_string(number) + ": the time \"" + at +
-              "\" is not a number of seconds from 0 to " +
-              std::to_string(static_cast<int>(kMaxSeconds));
-      return false;
-    }
-    if (!actions_.count(action)) {
-      error = "line " + std::to_string(number) + ": unknown action \"" + action + "\"";
-      return false;
-    }
+    if (!seconds(relative ? at.substr(1) : at, t))
+      return fail("the time \"" + at + "\" is not a number of seconds from 0 to " +
+                  std::to_string(static_cast<int>(kMaxSeconds)) + ", or + and such a number");
+    if (action != "await" && !actions_.count(action))
+      return fail("unknown action \"" + action + "\"");
     std::string args;
     std::getline(ls, args);
     auto a = args.find_first_not_of(" \t");
     args = a == std::string::npos ? "" : args.substr(a);
     while (!args.empty() && (args.back() == '\r' || args.back() == ' ')) args.pop_back();
-    steps.push_back({t, action, args, number});
+    Step step{t, relative, action, args, number, 0, {}};
+    if (action == "await") {
+      std::istringstream as(args);
+      std::string limit;
+      as >> limit;
+      std::getline(as, step.awaitText);
+      auto b = step.awaitText.find_first_not_of(" \t");
+      step.awaitText = b == std::string::npos ? "" : step.awaitText.substr(b);
+      if (!seconds(limit, step.awaitSeconds) || step.awaitText.empty())
+        return fail("expected \"await <seconds> <text>\"");
+    }
+    steps.push_back(std::move(step));
   }
-  std::stable_sort(steps.begin(), steps.end(),
-                   [](const Step& a, const Step& b) { return a.at < b.at; });
   steps_ = std::move(steps);
   next_ = 0;
   quit_ = false;
   failed_ = 0;
+  previousRanAt_ = 0;
+  previousLog_ = 0;
+  waiting_ = false;
   return true;
 }
 
@@ -196,9 +213,51 @@ bool Script::LoadFile(const std::string& path, std::string& error) {
   return Parse(read.bytes, error);
 }
 
+double Script::lastTime() const {
+  double t = 0;
+  for (const Step& s : steps_) t = s.relative ? t + s.seconds : std::max(t, s.seconds);
+  return t;
+}
+
+bool Script::AwaitDone(Engine& engine, double now) {
+  const auto& lines = engine.log().lines();
+  if (awaitFrom_ > lines.size()) awaitFrom_ = 0;  // the log was cleared
+  const Step& s = steps_[next_ - 1];
+  for (std::size_t i = awaitFrom_; i < lines.size(); ++i)
+    if (lines[i].text.find(s.awaitText) != std::string::npos) {
+      waiting_ = false;
+      previousRanAt_ = now;
+      return true;
+    }
+  awaitFrom_ = lines.size();
+  if (now + kDueSlack < awaitUntil_) return false;
+  waiting_ = false;
+  ++failed_;
+  quit_ = true;
+  engine.log().Error("script line " + std::to_string(s.line) + " (await): no log line with \"" +
+                     s.awaitText + "\" within " + std::to_string(s.awaitSeconds) +
+                     " s; the run ends");
+  return false;
+}
+
 void Script::RunDue(Engine& engine, double now) {
-  while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9 && !quit_) {
-    const Step& s = steps_[next_++];
+  while (!quit_) {
+    if (waiting_ && !AwaitDone(engine, now)) return;
+    if (next_ >= steps_.size()) return;
+    const Step& s = steps_[next_];
+    const double due = s.relative ? previousRanAt_ + s.seconds : s.seconds;
+    if (due > now + kDueSlack) return;
+    ++next_;
+    const std::size_t logBefore = engine.log().lines().size();
+    if (s.action == "await") {
+      waiting_ = true;
+      awaitFrom_ = previousLog_;
+      awaitUntil_ = now + s.awaitSeconds;
+      previousLog_ = logBefore;
+      continue;
+    }
+    previousLog_ = logBefore;
+    previousRanAt_ = now;
     std::string error;
     if (!actions_[s.action](engine, s.args, error)) {
       ++failed_;
