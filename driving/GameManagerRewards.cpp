@@ -41,6 +41,7 @@ void VX_GameManager::GoldRewardGained(const std::string& title, int amount) {
   if (popupDiamondAmountImage) popupDiamondAmountImage->object().Hide();
   SetBadgeText(popupGoldAmountImage, PopupAmount(amount));
   if (popupScreen) popupScreen->Show();
+  log().Info("Reward popup: " + title + " " + std::to_string(amount));
   // The advert manager credits the gold after this call: the popup opens on the old totals and
   // the bounce waits for the new ones, written when the popup closes.
   if (DataFactoryManager* data = DataFactoryManager::data) {

@@ -68,6 +68,7 @@ TEST_F(CommandLineTest, EveryProgramAnswersHelpAndVersion) {
                             "tools/contactsheet/vx_contactsheet",
                             "tools/decalgen/vx_decalgen",
                             "tools/garageart/vx_garageart",
+                            "tools/hudart/vx_hudart",
                             "tools/shattergen/vx_shattergen",
                             "tools/soundgen/vx_soundgen"};
   for (const char* program : programs) {
@@ -137,6 +138,14 @@ TEST_F(CommandLineTest, AScriptedRunWithAFailedLineExitsOne) {
   Outcome nan = Headless("--script " + Put("nan.script", "0.5 log a\nnan log b\n1 quit\n"));
   EXPECT_EQ(nan.status, 1);
   EXPECT_THAT(nan.out, HasSubstr("line 2: the time \"nan\" is not a number of seconds"));
+
+  // An await that times out ends the run there.
+  Outcome late = Headless("--script " +
+                          Put("late.script", "0 await 0.5 never logged\n+0 log after the wait\n"));
+  EXPECT_EQ(late.status, 1);
+  EXPECT_THAT(late.out,
+              HasSubstr("script line 1 (await): no log line with \"never logged\" within"));
+  EXPECT_THAT(late.out, ::testing::Not(HasSubstr("after the wait")));
 
   // A FIFO where the script should be: refused at once, never waited on.
   const auto fifo = dir_.path() / "fifo.script";

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolFlags.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -86,6 +88,8 @@ float Sun(float u, float v, float cx, float cy, float r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (vx::tools::AnsweredStandardFlag(argc, argv, "vx_hudart", "usage: vx_hudart <content dir>\n"))
+    return 0;
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <content dir>\n", argv[0]);
     return 2;

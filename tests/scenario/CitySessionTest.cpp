@@ -1,0 +1,173 @@
+// Sessions in the city, played from the garage through the headless runner's script actions on
+// the real content: the way in and out, driving, upgrades, the pause screen, the gold advert,
+// day and night, and a lost connection.
+#include <gmock/gmock.h>
+
+#include "CityRun.h"
+#include "core/DataFactoryManager.h"
+#include "core/WorldManager.h"
+#include "driving/VX_GameManager.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/RenderSettings.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace vx::test {
+namespace {
+
+class CitySessionTest : public CityRun {
+ protected:
+  VX_GameManager* Game() {
+    SceneObject* o = engine().Find(VX_GameManager::kObjectName);
+    return o ? o->Get<VX_GameManager>() : nullptr;
+  }
+};
+
+TEST_F(CitySessionTest, PlayLeadsIntoTheCityWhoseOverlayLiftsAfterThreeSecondsThenOne) {
+  OpenGarage();
+  PlayToTheCity();
+  EXPECT_EQ(ActiveScene(), "City");
+  for (const char* area : {"06-Palm Spring City", "04-Sea Pearl Town", "05-Airport"})
+    EXPECT_NE(engine().scenes().Find(area), nullptr) << area;
+  // From the last area in to the overlay lifting: the car's spawn and the first drive's wait.
+  const double in = When("Scene \"05-Airport\" loaded");
+  EXPECT_NEAR(When("City ready") - in, 3, 0.15);
+  EXPECT_TRUE(Shown("PlayerCar"));
+  EXPECT_TRUE(Shown("GameCanvas/Pause"));
+  EXPECT_FALSE(Shown("LoadingVisual"));
+
+  Script(R"(+0 press GameCanvas/Pause
++0.5 press PausePanel/Garage
++0 await 30 Loading Complete
++1 press GarageCanvas/MainScreen/OwnedCar/Play
++0 await 30 City ready
+)");
+  EXPECT_NEAR(When("City ready", 1) - When("Scene \"05-Airport\" loaded", 1), 1, 0.15)
+      << "later drives of the run wait one second";
+}
+
+TEST_F(CitySessionTest, TheCarDrivesWithTheKeysAndUpgradesMakeItFaster) {
+  OpenGarage();
+  const std::string run = R"(+0 place Landmarks/Spawn
++1 probe PlayerCar
++0 key up down
++6 probe PlayerCar
++0 key up up
+)";
+  PlayToTheCity();
+  Script(run);
+  auto stock = Probes();
+  ASSERT_EQ(stock.size(), 2u);
+  EXPECT_NEAR(stock[0].kmh, 0, 0.5) << "placed at rest";
+  EXPECT_GT(stock[1].kmh, 80) << "six seconds of throttle";
+  EXPECT_GT(Flat(stock[0].at, stock[1].at), 60);
+
+  // Back in the garage: gold for the turbo and the engine, three levels each.
+  Script(R"(+0 press GameCanvas/Pause
++0 press PausePanel/Garage
++0 await 30 Loading Complete
+)");
+  ASSERT_TRUE(Until([&] { return Built(); }));
+  DataFactoryManager::data->gold = 1000000;
+  Press("GarageCanvas/MainScreen/OwnedCar/Upgrade");
+  for (int i = 0; i < 3; ++i) {
+    Press("GarageCanvas/UpgradeScreen/Turbo/Buy");
+    Press("GarageCanvas/UpgradeScreen/Engine/Buy");
+  }
+  EXPECT_EQ((*Saved().cars)[0].turboLevel, 3);
+  Press("GarageCanvas/UpgradeScreen/Back");
+  PlayToTheCity();
+  Script(run);
+  auto tuned = Probes();
+  ASSERT_EQ(tuned.size(), 4u);
+  EXPECT_GT(tuned[3].kmh, stock[1].kmh + 5) << "the same six seconds, faster";
+  EXPECT_GT(Game()->currentCarController->maximumSpeed, 240 * 1.12f);
+}
+
+TEST_F(CitySessionTest, ThePauseScreenFreezesTheCarAndShowsTheTotals) {
+  OpenGarage();
+  const int gold = Saved().gold;
+  PlayToTheCity();
+  Script(R"(+0 key up down
++4 press GameCanvas/Pause
++0 key up up
++0 probe PlayerCar
++3 probe PlayerCar
++0 press PausePanel/Resume
++1 probe PlayerCar
+)");
+  auto p = Probes();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(Flat(p[0].at, p[1].at), 0) << "nothing moves while paused";
+  EXPECT_GT(Flat(p[1].at, p[2].at), 5) << "it rolls on after the pause";
+  Script("+0 press GameCanvas/Pause\n");
+  EXPECT_EQ(TextAt("PausePanel/Gold/Amount"), std::to_string(gold));
+  EXPECT_EQ(TextAt("PausePanel/Diamond/Amount"), std::to_string(Saved().diamond));
+  EXPECT_FALSE(Shown("PausePanel/ExitMission"));
+  Script("+0 press PausePanel/Garage\n+0 await 30 Loading Complete\n");
+  EXPECT_EQ(ActiveScene(), "Garage");
+  EXPECT_EQ(engine().time().timeScale(), 1);
+}
+
+TEST_F(CitySessionTest, TheGoldAdvertComesAfterItsRechargeWhileRoamingAndPays250) {
+  OpenGarage();
+  PlayToTheCity();
+  const float recharge = Game()->goldAdRechargeDelay;
+  ASSERT_GT(recharge, 0);
+  // Ready after a second, but shown only once the recharge has been roamed.
+  Play(recharge - 2);
+  EXPECT_FALSE(Shown("GameCanvas/GoldAd"));
+  ASSERT_TRUE(Until([&] { return Shown("GameCanvas/GoldAd"); }));
+  EXPECT_GE(Game()->roamingTime, recharge);
+  const int gold = Saved().gold;
+  Script("+0 press GameCanvas/GoldAd\n+0 await 10 Reward popup: ad reward gained 250\n");
+  ASSERT_TRUE(Shown("PopupScreen/Close"));
+  EXPECT_EQ(TextAt("PopupScreen/Message"), "ad reward gained");
+  EXPECT_EQ(TextAt("PopupScreen/GoldAmount/Amount"), "250");
+  EXPECT_EQ(Saved().gold, gold + 250);
+  Script("+0 press PopupScreen/Close\n+2 probe PlayerCar\n");
+  EXPECT_FALSE(Shown("PopupScreen"));
+  EXPECT_TRUE(Game()->currentCarController->engineRunning);
+  Play(recharge / 2);
+  EXPECT_FALSE(Shown("GameCanvas/GoldAd")) << "recharging again";
+}
+
+TEST_F(CitySessionTest, DayAndNightSwitchTheLights) {
+  OpenGarage();
+  PlayToTheCity();
+  VX_GameManager& g = *Game();
+  const Color daySky = RenderSettings::Of(engine()).ambient().sky;
+  Script("+0 press GameCanvas/DayNight\n");
+  EXPECT_EQ(g.dayNightAmount, 1);
+  EXPECT_TRUE(g.nightCarSun->enabled());
+  for (const auto& group : g.cityLights)
+    for (SceneObject* lamp : group.lightInstances) EXPECT_TRUE(lamp->IsShown());
+  EXPECT_NE(RenderSettings::Of(engine()).ambient().sky, daySky);
+  Script("+0 press GameCanvas/DayNight\n");
+  EXPECT_EQ(g.dayNightAmount, 0);
+  EXPECT_FALSE(g.nightCarSun->enabled());
+  for (const auto& group : g.cityLights)
+    for (SceneObject* lamp : group.lightInstances) EXPECT_FALSE(lamp->IsShown());
+  EXPECT_EQ(RenderSettings::Of(engine()).ambient().sky, daySky);
+}
+
+TEST_F(CitySessionTest, AFailedTimeRequestFreezesTheCityUntilARetryGetsAnAnswer) {
+  OpenGarage();
+  PlayToTheCity();
+  server_->SetFault(TimeAnswerFault::ServerError);
+  // The next periodic check fails: the game stands still under the no-connection screen.
+  ASSERT_TRUE(Until([&] { return Shown("InternetScreen"); }));
+  EXPECT_EQ(engine().time().timeScale(), 0);
+  Script("+0 probe PlayerCar\n+0 key up down\n+2 probe PlayerCar\n+0 key up up\n");
+  auto p = Probes();
+  EXPECT_EQ(Flat(p[0].at, p[1].at), 0);
+  server_->SetFault(TimeAnswerFault::None);
+  Script("+0 press InternetScreen/Retry\n+0 await 10 Main Time Called\n");
+  EXPECT_EQ(engine().time().timeScale(), 1);
+  Play(0.9);
+  EXPECT_TRUE(Shown("InternetScreen")) << "it goes a second after the answer";
+  Play(0.2);
+  EXPECT_FALSE(Shown("InternetScreen"));
+}
+
+}  // namespace
+}  // namespace vx::test
