@@ -1,7 +1,12 @@
 #pragma once
 // One car of the profile, indexed like the car catalogue. The fields are those the save file
 // holds for it, in its order.
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include "core/VX_Cars.h"
+#include "engine/content/FieldCodec.h"
 #include "platform/nrbf/CarRecord.h"
 
 namespace vx {
@@ -18,6 +23,21 @@ struct DataCars : nrbf::CarRecord {
   std::vector<bool>& wheelFlags() {
     if (!isWheelUnlocked) isWheelUnlocked.emplace();
     return *isWheelUnlocked;
+  }
+
+  // Authorable in content under the names the save file gives its members, so a starting
+  // profile can hold cars: {"realName": "Falcon", "unlocked": true, "bodyColorR": 0.8, ...}.
+  static void Describe(Fields<DataCars>& f) {
+    for (const auto& m : nrbf::kCarMembers)
+      std::visit(
+          [&](auto member) {
+            using M = std::remove_reference_t<decltype(std::declval<DataCars&>().*member)>;
+            // Cars hold no car lists and no dates; those alternatives only share the table's type.
+            if constexpr (!std::is_same_v<M, nrbf::Member<nrbf::CarRecord>::CarVector> &&
+                          !std::is_same_v<M, nrbf::DateTime>)
+              f.field(std::string(m.name), member);
+          },
+          m.field);
   }
 };
 

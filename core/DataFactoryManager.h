@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/DataCars.h"
+#include "core/DateTimeField.h"
 #include "engine/content/TypeRegistry.h"
 #include "platform/nrbf/BankRecord.h"
 
@@ -72,6 +73,7 @@ class DataFactoryManager : public Component {
         .field("diamond", &DataFactoryManager::diamond)
         .field("selectedCarIndex", &DataFactoryManager::selectedCarIndex)
         .field("totalWheel", &DataFactoryManager::totalWheel)
+        .field("cars", &DataFactoryManager::cars)
         .field("playCount", &DataFactoryManager::playCount)
         .field("soundFlag", &DataFactoryManager::soundFlag)
         .field("musicFlag", &DataFactoryManager::musicFlag)
@@ -82,7 +84,8 @@ class DataFactoryManager : public Component {
         .field("parkourComplete", &DataFactoryManager::parkourComplete)
         .field("driftComplete", &DataFactoryManager::driftComplete)
         .field("crateBustComplete", &DataFactoryManager::crateBustComplete)
-        .field("dayAttended", &DataFactoryManager::dayAttended);
+        .field("dayAttended", &DataFactoryManager::dayAttended)
+        .field("lastBonusAcceptTime", &DataFactoryManager::lastBonusAcceptTime);
     t.op("Save", &DataFactoryManager::Save);
     t.op("Load", &DataFactoryManager::Load);
   }

@@ -7,6 +7,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -216,6 +217,26 @@ struct FieldCodec<std::vector<T>> {
   static void Remap(std::vector<T>& v, const Remapper& r) {
     if constexpr (kHasRefs)
       for (auto& e : v) FieldCodec<T>::Remap(e, r);
+  }
+};
+
+// A value that may be absent: null in content leaves it empty.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static constexpr bool kHasRefs = kCodecHasRefs<T>;
+  static bool Read(const Json& j, std::optional<T>& v, BindContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return true;
+    }
+    T value{};
+    if (!FieldCodec<T>::Read(j, value, ctx)) return false;
+    v = std::move(value);
+    return true;
+  }
+  static void Remap(std::optional<T>& v, const Remapper& r) {
+    if constexpr (kHasRefs)
+      if (v) FieldCodec<T>::Remap(*v, r);
   }
 };
 

@@ -12,10 +12,13 @@
 
 #include "core/DataFactoryManager.h"
 #include "core/GameTypes.h"
+#include "engine/content/BindContext.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
+#include "platform/time/UtcTime.h"
 #include "tests/support/TestSupport.h"
 
 namespace vx {
@@ -127,6 +130,44 @@ TEST_F(ProfileTest, NullCompletionListsKeepTheStoresList) {
   EXPECT_EQ(store.timeRunComplete, (std::vector<bool>{true, true}));
   EXPECT_EQ(store.speedCameraComplete, (std::vector<bool>{true}));
   EXPECT_FALSE(store.ToRecord().isFirstColorSet.has_value());
+}
+
+// Every profile field can be authored on the component, cars and the bonus date included, so
+// the developer switch recordSave can make a whole authored profile the saved one.
+TEST_F(ProfileTest, EveryProfileFieldCanBeAuthored) {
+  auto& store = Start();
+  const Json authored = Json::parse(R"({
+      "gold": 900, "dayAttended": 3, "lastBonusAcceptTime": "2026-12-22T21:54:06Z",
+      "cars": [{"realName": "Falcon", "unlocked": true, "isWheelUnlocked": [true, false],
+                "equipedWheelIndex": 2, "bodyColorR": 0.25, "engineLevel": 4},
+               {"realName": "Comet", "isWheelUnlocked": null}]})");
+  const TypeDesc* type = engine_->types().Of(store);
+  ASSERT_NE(type, nullptr);
+  BindContext ctx(*engine_, "authored", nullptr);
+  EXPECT_TRUE(ReadFields(type->fields, type->self(&store), authored, ctx));
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_EQ(store.gold, 900);
+  EXPECT_EQ(store.lastBonusAcceptTime,
+            (nrbf::DateTime{UtcTime::FromCivil({2026, 12, 22, 21, 54, 6})->ticks, 1}));
+  ASSERT_EQ(store.cars.size(), 2u);
+  EXPECT_EQ(store.cars[0].realName, "Falcon");
+  EXPECT_TRUE(store.cars[0].unlocked);
+  EXPECT_EQ(store.cars[0].wheelFlags(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(store.cars[0].equipedWheelIndex, 2);
+  EXPECT_FLOAT_EQ(store.cars[0].bodyColorR, 0.25f);
+  EXPECT_EQ(store.cars[0].engineLevel, 4);
+  EXPECT_FALSE(store.cars[1].isWheelUnlocked.has_value());
+  ASSERT_TRUE(store.Save());  // and it is what the file then holds
+  EXPECT_EQ(test::ReadSaveFile(SaveFile()), store.ToRecord());
+
+  for (const char* bad : {R"({"lastBonusAcceptTime": "yesterday"})",
+                          R"({"cars": [{"realName": "X", "wheelsize": 3}]})",
+                          R"({"cars": [{"engineLevel": "max"}]})"}) {
+    SCOPED_TRACE(bad);
+    engine_->log().Clear();
+    EXPECT_FALSE(ReadFields(type->fields, type->self(&store), Json::parse(bad), ctx));
+    EXPECT_EQ(Errors().size(), 1u);
+  }
 }
 
 TEST(DataCarsTest, CreatedFromACatalogueEntry) {
