@@ -32,6 +32,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   std::error_code ec;
   std::filesystem::create_directories(eo.dataDir, ec);
   engine_ = std::make_unique<Engine>(eo);
+  engine_->log().Info("content: " + eo.contentDir.string() + "; data: " + eo.dataDir.string());
   RegisterGameTypes(*engine_);
   AddDrivingActions(script_);
   if (options.networkTime) {

@@ -19,9 +19,20 @@ std::filesystem::path ResolveDataFolder(const std::string& flagValue) {
   return std::filesystem::current_path() / "vxdrive-data";
 }
 
+std::filesystem::path InstalledContentFolder() {
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  auto content = (program.parent_path() / ".." / "share" / "vxdrive").lexically_normal();
+  return std::filesystem::is_regular_file(content / "Scenes" / "build.json", ec)
+             ? content
+             : std::filesystem::path();
+}
+
 std::filesystem::path ResolveContentFolder(const std::string& flagValue) {
   if (!flagValue.empty()) return flagValue;
   if (auto v = Env("VXDRIVE_CONTENT"); !v.empty()) return v;
+  if (auto installed = InstalledContentFolder(); !installed.empty()) return installed;
 #ifdef VX_BUILT_CONTENT_DIR
   return VX_BUILT_CONTENT_DIR;
 #else

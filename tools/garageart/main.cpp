@@ -1,6 +1,6 @@
 // The garage's icons (currency, upgrade stars, a rounded tile shape, the car's floor shadow), the
-// showroom's reflection picture and its cash-register sound, drawn and synthesised from a few
-// shapes and tones.
+// game's own icon for the desktop, the showroom's reflection picture and its cash-register sound,
+// drawn and synthesised from a few shapes and tones.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -130,6 +130,42 @@ void Icons(const std::string& dir) {
   });
 }
 
+// The game's own icon, for the desktop's launcher (256 x 256): a road running to a low sun on
+// a dusk sky, in a rounded tile.
+void AppIcon(const std::string& file) {
+  constexpr int n = 256;
+  WritePng(file, n, [](float u, float v) {
+    const float x = std::abs(u - 0.5f) * n, y = std::abs(v - 0.5f) * n;
+    const float half = 120, radius = 44;
+    const float qx = std::max(x - (half - radius), 0.0f), qy = std::max(y - (half - radius), 0.0f);
+    const float tile = Coverage(std::hypot(qx, qy) - radius);
+    constexpr float horizon = 0.56f;
+    Rgba c{0.10f + 0.30f * v, 0.10f + 0.05f * v, 0.30f + 0.08f * v, tile};  // dusk
+    const float sun = std::hypot(u - 0.5f, (v - horizon) * 1.1f) * n - 46;
+    if (v < horizon && sun < 1) {
+      const float s = Coverage(sun);
+      c = {c.r + (1.0f - c.r) * s, c.g + (0.62f - c.g) * s, c.b + (0.20f - c.b) * s, tile};
+    }
+    if (v >= horizon) {
+      // The road narrows to the horizon; grass beside it.
+      const float depth = (v - horizon) / (1 - horizon);  // 0 at the horizon, 1 at the bottom
+      const float edge = 0.02f + 0.46f * depth;
+      const float side = (std::abs(u - 0.5f) - edge) * n;
+      const float road = Coverage(side);
+      c = {0.08f + 0.14f * road, 0.22f - 0.02f * road, 0.16f + 0.08f * road, tile};
+      // White edge lines and a dashed centre line.
+      const float lineWidth = 1 + 5 * depth;
+      const float edgeLine = Coverage(std::abs(side + lineWidth) - lineWidth * 0.5f);
+      const bool dash = std::fmod(std::pow(depth, 0.5f) * 6.0f, 1.0f) < 0.55f;
+      const float centre = dash ? Coverage(std::abs(u - 0.5f) * n - lineWidth * 0.5f) : 0;
+      const float white = std::max(edgeLine, centre) * road;
+      c = {c.r + (0.95f - c.r) * white, c.g + (0.95f - c.g) * white, c.b + (0.90f - c.b) * white,
+           tile};
+    }
+    return c;
+  });
+}
+
 // --- sounds: 16-bit mono PCM ---
 
 bool WriteWav(const std::string& file, const std::vector<float>& samples, int rate) {
@@ -197,6 +233,7 @@ int main(int argc, char** argv) {
   }
   const std::string root = std::string(argv[1]) + "/Resources/Garage/";
   Icons(root + "Icons/");
+  AppIcon(root + "Icons/AppIcon.png");
   garageart::WriteEnvironment(root + "Textures/Showroom.png");
   Sounds(root + "Audio/");
   return 0;
