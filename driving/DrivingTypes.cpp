@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 // The controller's fields point at these components; binding them needs their full types.
 #include "core/NetworkTime.h"
+#include "driving/VX_AreaMission.h"
 #include "platform/vehicle/VehicleCamera.h"
 
 namespace vx {

@@ -259,6 +259,7 @@ class VX_GameManager : public Component {
         .field("areaMissionGroup", &VX_GameManager::areaMissionGroup)
         .field("areaDirectionGroup", &VX_GameManager::areaDirectionGroup)
         .field("allAreaMissions", &VX_GameManager::allAreaMissions)
+        .field("allSpeedCams", &VX_GameManager::allSpeedCams)
         .field("enterMissionCanvas", &VX_GameManager::enterMissionCanvas)
         .field("enterMissionCanvasAnim", &VX_GameManager::enterMissionCanvasAnim)
         .field("enterMissionNameText", &VX_GameManager::enterMissionNameText)

@@ -69,6 +69,7 @@ TEST_F(CommandLineTest, EveryProgramAnswersHelpAndVersion) {
                             "tools/decalgen/vx_decalgen",
                             "tools/garageart/vx_garageart",
                             "tools/hudart/vx_hudart",
+                            "tools/missiongen/vx_missiongen",
                             "tools/shattergen/vx_shattergen",
                             "tools/soundgen/vx_soundgen"};
   for (const char* program : programs) {
