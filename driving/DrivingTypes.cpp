@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 #include "driving/AreaSet.h"
+#include "driving/CarAudio.h"
 #include "driving/Minimap.h"
 #include "driving/Speedometer.h"
 #include "driving/VX_GameManager.h"
@@ -18,6 +19,7 @@ void RegisterDrivingTypes(Engine& engine) {
   types.AddComponent<VX_GameManager>("VX_GameManager");
   types.AddComponent<Speedometer>("Speedometer");
   types.AddComponent<Minimap>("Minimap");
+  types.AddComponent<CarAudio>("CarAudio");
   types.AddComponent<LightFlareBlink>("LightFlareBlink");
   types.AddComponent<RotateScript>("RotateScript");
   types.AddComponent<VX_ScrollingArrow>("VX_ScrollingArrow");

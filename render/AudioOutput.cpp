@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
@@ -93,8 +94,62 @@ int AudioOutput::FreeMusicChannel() const {
 }
 
 void AudioOutput::Halt(Playing& v) {
-  if (v.channel >= 0) Mix_HaltChannel(v.channel);
+  if (v.channel >= 0) {
+    // Once this returns the mixer's thread is out of the resampler, which can then go.
+    if (v.resampler) Mix_UnregisterEffect(v.channel, &AudioOutput::Resample);
+    Mix_HaltChannel(v.channel);
+  }
+  v.resampler.reset();
   v.channel = -1;
+}
+
+void AudioOutput::StartResampling(Playing& v, const AudioSource& s) {
+  // Only the device's own sample format is read; on any other the voice keeps its pitch of 1.
+  if (format_ != AUDIO_S16SYS || channels_ <= 0 || !v.chunk || v.channel < 0) return;
+  auto r = std::make_unique<Resampler>();
+  r->samples = reinterpret_cast<const std::int16_t*>(v.chunk->data.data());
+  r->channels = channels_;
+  r->frames = v.chunk->data.size() / (sizeof(std::int16_t) * static_cast<std::size_t>(channels_));
+  if (r->frames < 2) return;
+  r->loop = s.loop;
+  // Taken over mid-play: where the source is in its clip.
+  r->position = std::fmod(static_cast<double>(s.time()) * rate_, static_cast<double>(r->frames));
+  r->pitch = s.playbackPitch();
+  if (Mix_RegisterEffect(v.channel, &AudioOutput::Resample, nullptr, r.get()) == 0) return;
+  v.resampler = std::move(r);
+}
+
+void AudioOutput::Resample(int /*channel*/, void* stream, int bytes, void* resampler) {
+  auto& r = *static_cast<Resampler*>(resampler);
+  const std::size_t frames = static_cast<std::size_t>(bytes) /
+                             (sizeof(std::int16_t) * static_cast<std::size_t>(r.channels));
+  ResampleBlock(r.samples, r.frames, r.channels, r.loop, r.position,
+                r.pitch.load(std::memory_order_relaxed), static_cast<std::int16_t*>(stream),
+                frames);
+}
+
+void AudioOutput::ResampleBlock(const std::int16_t* samples, std::size_t frames, int channels,
+                                bool loop, double& position, double step, std::int16_t* out,
+                                std::size_t outFrames) {
+  const std::size_t ch = static_cast<std::size_t>(channels);
+  const double end = static_cast<double>(frames);
+  for (std::size_t f = 0; f < outFrames; ++f) {
+    if (position >= end) {
+      if (!loop || frames == 0) {
+        std::fill(out + f * ch, out + outFrames * ch, std::int16_t{0});
+        return;
+      }
+      position = std::fmod(position, end);
+    }
+    const std::size_t i = static_cast<std::size_t>(position);
+    const std::size_t j = i + 1 < frames ? i + 1 : (loop ? 0 : i);
+    const float t = static_cast<float>(position - static_cast<double>(i));
+    for (std::size_t c = 0; c < ch; ++c) {
+      const float a = samples[i * ch + c], b = samples[j * ch + c];
+      out[f * ch + c] = static_cast<std::int16_t>(std::lround(a + (b - a) * t));
+    }
+    position += step;
+  }
 }
 
 void AudioOutput::HaltAll() {
@@ -139,11 +194,19 @@ void AudioOutput::Sync(Engine& engine) {
       v.chunk = chunk;
       int wanted = v.music ? FreeMusicChannel() : -1;
       if (v.music && wanted < 0) continue;  // every music channel busy
-      v.channel = Mix_PlayChannel(wanted, chunk->chunk, s->loop ? -1 : 0);
+      // A pitched one-shot keeps its channel going round until the source ends it, whose length
+      // follows the pitch.
+      const bool pitched = s->playbackPitch() != 1;
+      v.channel = Mix_PlayChannel(wanted, chunk->chunk, s->loop || pitched ? -1 : 0);
       if (v.channel < 0) continue;
-      it = voices_.emplace(s, v).first;
+      if (pitched) StartResampling(v, *s);
+      it = voices_.emplace(s, std::move(v)).first;
     }
     Playing& v = it->second;
+    if (v.resampler)
+      v.resampler->pitch.store(s->playbackPitch(), std::memory_order_relaxed);
+    else if (s->playbackPitch() != 1 && s->loop)
+      StartResampling(v, *s);
     if (paused != v.paused) {
       if (paused)
         Mix_Pause(v.channel);
@@ -172,7 +235,8 @@ void AudioOutput::Sync(Engine& engine) {
 VoiceState AudioOutput::VoiceOf(const AudioSource* source) const {
   auto it = voices_.find(source);
   if (it == voices_.end()) return {};
-  return {it->second.channel, it->second.music, it->second.paused, it->second.volume};
+  return {it->second.channel, it->second.music, it->second.paused, it->second.volume,
+          it->second.resampler != nullptr};
 }
 
 }  // namespace vx

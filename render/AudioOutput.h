@@ -6,8 +6,13 @@
 // source ignores them). Music (a source that ignores both the listener's volume and pause, as
 // music players do) plays on channels of its own, so effects can never take them.
 //
+// A source played at another pitch than 1 is read from its clip by a resampler of our own on
+// the mixer's thread (the mixer has no pitch): the voice's channel keeps going round its chunk,
+// and the resampler writes over what the channel plays with the clip at the source's pitch.
+//
 // Without an audio device the game runs silent: Open() fails with one log line and Sync() does
 // nothing.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +29,8 @@ struct VoiceState {
   int channel = -1;
   bool music = false;
   bool paused = false;
-  int volume = 0;  // mixer units, 0..128
+  int volume = 0;          // mixer units, 0..128
+  bool resampled = false;  // played at a pitch other than 1
 };
 
 class AudioOutput {
@@ -44,11 +50,27 @@ class AudioOutput {
   VoiceState VoiceOf(const AudioSource* source) const;
   int voiceCount() const { return static_cast<int>(voices_.size()); }
 
+  // Fills `outFrames` frames of `out` from interleaved `samples` (`frames` frames of `channels`)
+  // starting `position` frames in and moving `step` frames per frame out, linearly between
+  // samples; a looping clip goes round, any other ends in silence. Moves `position` on.
+  static void ResampleBlock(const std::int16_t* samples, std::size_t frames, int channels,
+                            bool loop, double& position, double step, std::int16_t* out,
+                            std::size_t outFrames);
+
   static constexpr int kMusicChannels = 4;
   static constexpr int kChannels = 32;
 
  private:
   struct Chunk;
+  // Read by the mixer's thread: where it is in the clip, the pitch the game last set.
+  struct Resampler {
+    const std::int16_t* samples = nullptr;  // the chunk's, in the device's format
+    std::size_t frames = 0;
+    int channels = 2;
+    bool loop = false;
+    double position = 0;  // frames into the clip
+    std::atomic<float> pitch{1};
+  };
   struct Playing {
     int channel = -1;
     std::uint64_t starts = 0;
@@ -56,7 +78,10 @@ class AudioOutput {
     bool paused = false;
     int volume = -1;
     std::shared_ptr<Chunk> chunk;
+    std::unique_ptr<Resampler> resampler;
   };
+  void StartResampling(Playing& v, const AudioSource& s);
+  static void Resample(int channel, void* stream, int bytes, void* resampler);
   std::shared_ptr<Chunk> ChunkFor(const std::shared_ptr<AudioClip>& clip);
   int FreeMusicChannel() const;
   void Halt(Playing& v);

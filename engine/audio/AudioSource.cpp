@@ -44,7 +44,7 @@ float AudioSource::audibleVolume() const {
 
 void AudioSource::Advance(float seconds) {
   if (!IsPlaying()) return;
-  position_ += seconds;
+  position_ += seconds * playbackPitch();
   const float len = clip ? clip->length() : 0;
   // Within half a sample of the end is the end: frame deltas summed in floats fall just short.
   const float halfSample = clip ? 0.5f / static_cast<float>(clip->sampleRate()) : 0;

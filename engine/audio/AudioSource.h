@@ -8,7 +8,9 @@
 // setting); one that ignores the listener pause plays on while the game's audio is paused
 // (button clicks on the pause screen).
 //
-// Headless, playing moves on with unscaled time and ends after the clip's length.
+// The pitch plays the clip faster (higher) or slower (lower): 2 is an octave up and twice as
+// fast. Headless, playing moves on with unscaled time times the pitch and ends after the clip's
+// length.
 #include <cstdint>
 #include <memory>
 
@@ -26,9 +28,12 @@ class AudioSource : public Component {
   bool playOnCreation = true;
   bool loop = false;
   float volume = 1;
+  float pitch = 1;  // kept within kMinPitch..kMaxPitch
   bool mute = false;
   bool ignoreListenerVolume = false;
   bool ignoreListenerPause = false;
+
+  static constexpr float kMinPitch = 0.1f, kMaxPitch = 4;
 
   AudioSource() = default;
   AudioSource(const AudioSource& o)
@@ -37,6 +42,7 @@ class AudioSource : public Component {
         playOnCreation(o.playOnCreation),
         loop(o.loop),
         volume(o.volume),
+        pitch(o.pitch),
         mute(o.mute),
         ignoreListenerVolume(o.ignoreListenerVolume),
         ignoreListenerPause(o.ignoreListenerPause),
@@ -55,6 +61,9 @@ class AudioSource : public Component {
   std::uint64_t starts() const { return starts_; }
   // What the player hears: volume, mute, the listener's volume unless ignored; 0 while paused.
   float audibleVolume() const;
+  float playbackPitch() const {
+    return pitch > kMinPitch ? (pitch < kMaxPitch ? pitch : kMaxPitch) : kMinPitch;
+  }
 
   // Moves playing on by `seconds` (the audio system does, once a frame).
   void Advance(float seconds);
@@ -70,6 +79,7 @@ class AudioSource : public Component {
         .field("playOnCreation", &AudioSource::playOnCreation)
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
         .field("mute", &AudioSource::mute)
         .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
         .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)

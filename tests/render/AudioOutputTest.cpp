@@ -138,5 +138,46 @@ TEST_F(AudioOutputTest, AnEmptyOrMissingClipPlaysNothing) {
   EXPECT_EQ(out_.voiceCount(), 0);
 }
 
+TEST_F(AudioOutputTest, APitchedSourceIsResampledAndFollowsItsPitch) {
+  auto& engineLoop = Source("Engine");
+  engineLoop.loop = true;
+  auto& plain = Source("Plain");
+  Frame();
+  EXPECT_FALSE(out_.VoiceOf(&engineLoop).resampled) << "at pitch 1 the mixer plays it as it is";
+  engineLoop.pitch = 1.6f;
+  Frame();
+  EXPECT_TRUE(out_.VoiceOf(&engineLoop).resampled);
+  EXPECT_FALSE(out_.VoiceOf(&plain).resampled);
+  engineLoop.Stop();
+  Frame();
+  EXPECT_EQ(out_.VoiceOf(&engineLoop).channel, -1);
+  // A pitched one-shot lasts its length over the pitch.
+  plain.pitch = 2;
+  plain.Play();
+  Frame();
+  EXPECT_TRUE(out_.VoiceOf(&plain).resampled);
+  for (int i = 0; i < 55; ++i) Frame();
+  EXPECT_TRUE(plain.IsPlaying());
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FALSE(plain.IsPlaying()) << "two seconds at twice the speed";
+  EXPECT_EQ(out_.VoiceOf(&plain).channel, -1);
+}
+
+TEST(ResampleBlockTest, StepsThroughTheClipLoopingOrEndingInSilence) {
+  const std::int16_t ramp[] = {0, 0, 100, -100, 200, -200, 300, -300};  // four stereo frames
+  std::int16_t out[12];
+  double at = 0;
+  AudioOutput::ResampleBlock(ramp, 4, 2, true, at, 1.5, out, 6);
+  // 0, 1.5, 3, 4.5 -> 0.5 round, 6 -> 2, 7.5 -> 3.5 between the last frame and the first.
+  const std::int16_t looped[] = {0, 0, 150, -150, 300, -300, 50, -50, 200, -200, 150, -150};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], looped[i]) << i;
+  EXPECT_DOUBLE_EQ(at, 5.0);  // past the end: it goes round at the next read
+
+  at = 2;
+  AudioOutput::ResampleBlock(ramp, 4, 2, false, at, 0.5, out, 6);
+  const std::int16_t ended[] = {200, -200, 250, -250, 300, -300, 300, -300, 0, 0, 0, 0};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], ended[i]) << i;
+}
+
 }  // namespace
 }  // namespace vx::test
