@@ -47,10 +47,11 @@ TEST_F(CitySessionTest, PlayLeadsIntoTheCityWhoseOverlayLiftsAfterThreeSecondsTh
 
 TEST_F(CitySessionTest, TheCarDrivesWithTheKeysAndUpgradesMakeItFaster) {
   OpenGarage();
-  const std::string run = R"(+0 place Landmarks/Spawn
+  // Ten seconds of full throttle from a standstill along the boulevard.
+  const std::string run = R"(+0 place Landmarks/Boulevard
 +1 probe PlayerCar
 +0 key up down
-+6 probe PlayerCar
++10 probe PlayerCar
 +0 key up up
 )";
   PlayToTheCity();
@@ -58,8 +59,9 @@ TEST_F(CitySessionTest, TheCarDrivesWithTheKeysAndUpgradesMakeItFaster) {
   auto stock = Probes();
   ASSERT_EQ(stock.size(), 2u);
   EXPECT_NEAR(stock[0].kmh, 0, 0.5) << "placed at rest";
-  EXPECT_GT(stock[1].kmh, 80) << "six seconds of throttle";
-  EXPECT_GT(Flat(stock[0].at, stock[1].at), 60);
+  EXPECT_GT(stock[1].kmh, 120) << "ten seconds of throttle";
+  EXPECT_GT(Flat(stock[0].at, stock[1].at), 150);
+  EXPECT_NEAR(stock[1].yaw, stock[0].yaw, 2) << "straight along the boulevard";
 
   // Back in the garage: gold for the turbo and the engine, three levels each.
   Script(R"(+0 press GameCanvas/Pause
@@ -79,8 +81,30 @@ TEST_F(CitySessionTest, TheCarDrivesWithTheKeysAndUpgradesMakeItFaster) {
   Script(run);
   auto tuned = Probes();
   ASSERT_EQ(tuned.size(), 4u);
-  EXPECT_GT(tuned[3].kmh, stock[1].kmh + 5) << "the same six seconds, faster";
+  EXPECT_GT(tuned[3].kmh, stock[1].kmh + 5) << "the same ten seconds, faster";
   EXPECT_GT(Game()->currentCarController->maximumSpeed, 240 * 1.12f);
+}
+
+TEST_F(CitySessionTest, TheCarDrivesItselfAlongTheRoadsToTheApronAndStopsThere) {
+  OpenGarage();
+  PlayToTheCity();
+  Script(R"(+0 probe Landmarks/Apron
++0 probe PlayerCar
++0 drive-to Landmarks/Apron 60
++0 await 240 arrived Landmarks/Apron
++0 probe PlayerCar
++3 probe PlayerCar
+)");
+  const Probe apron = Probes("Landmarks/Apron").at(0);
+  const auto car = Probes();
+  ASSERT_EQ(car.size(), 3u);
+  EXPECT_GT(Flat(car[0].at, apron.at), 500) << "a drive across the city";
+  EXPECT_LE(Flat(car[1].at, apron.at), 6.5f);
+  EXPECT_EQ(car[2].kmh, 0) << "held at a stop";
+  EXPECT_LE(Flat(car[2].at, apron.at), 10);
+  Script("+0 drive-stop\n");
+  EXPECT_THAT(test::ErrorLines(engine().log()),
+              ::testing::Not(::testing::Contains(::testing::HasSubstr("script line"))));
 }
 
 TEST_F(CitySessionTest, ThePauseScreenFreezesTheCarAndShowsTheTotals) {
@@ -114,7 +138,7 @@ TEST_F(CitySessionTest, TheGoldAdvertComesAfterItsRechargeWhileRoamingAndPays250
   const float recharge = Game()->goldAdRechargeDelay;
   ASSERT_GT(recharge, 0);
   // Ready after a second, but shown only once the recharge has been roamed.
-  Play(recharge - 2);
+  Play(recharge - Game()->roamingTime - 2);  // roaming counts from the scene start
   EXPECT_FALSE(Shown("GameCanvas/GoldAd"));
   ASSERT_TRUE(Until([&] { return Shown("GameCanvas/GoldAd"); }));
   EXPECT_GE(Game()->roamingTime, recharge);
@@ -135,6 +159,9 @@ TEST_F(CitySessionTest, DayAndNightSwitchTheLights) {
   OpenGarage();
   PlayToTheCity();
   VX_GameManager& g = *Game();
+  std::size_t lamps = 0;
+  for (const auto& group : g.cityLights) lamps += group.lightInstances.size();
+  EXPECT_GT(lamps, 100u) << "the city's street lights";
   const Color daySky = RenderSettings::Of(engine()).ambient().sky;
   Script("+0 press GameCanvas/DayNight\n");
   EXPECT_EQ(g.dayNightAmount, 1);
