@@ -1,5 +1,8 @@
-// The GL driver, X and SDL keep a few allocations for the life of the process; they are not
-// ours, so the leak checker of sanitizer builds is told to pass over them.
+// The GL driver, X and the audio back ends keep a few allocations for the life of the process;
+// they are not ours, so the leak checker of sanitizer builds is told to pass over them. A
+// suppression matches any frame of a leak's stack, so SDL itself is not among them: our code
+// runs under SDL's calls (the audio callback, event handling), and a leak of ours there must
+// show.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
@@ -11,7 +14,6 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libLLVM\n"
          "leak:libX11\n"
          "leak:libxcb\n"
-         "leak:libSDL2\n"
          "leak:libEGL_mesa\n"
          "leak:libglapi\n"
          "leak:libdbus\n"
