@@ -252,12 +252,13 @@ TEST_F(CityContentTest, StreetLightsStandInHundredsAlongTheRoads) {
     const Transform& group = *lights->transform().child(g);
     EXPECT_GT(group.childCount(), 10) << group.object().name();
     total += group.childCount();
-    // Each stand hangs over the ground beside its post, high above the lanes.
-    for (int i = 0; i < group.childCount(); i += 9) {
+    // Each stand hangs in the open, high over the ground, not buried in a post or a wall.
+    for (int i = 0; i < group.childCount(); ++i) {
       const Vec3 s = group.child(i)->position();
       RaycastHit hit;
-      ASSERT_TRUE(Ground(s, hit));
-      EXPECT_GT(s.y - hit.point.y, 5) << group.object().name() << " " << i;
+      ASSERT_TRUE(physics().Raycast(s, {0, -1, 0}, 100, hit)) << group.object().name() << " " << i;
+      EXPECT_GT(hit.distance, 1) << group.object().name() << " " << i;
+      EXPECT_GT(s.y, 5) << group.object().name() << " " << i;
     }
   }
   EXPECT_EQ(lights->transform().childCount(), 3);

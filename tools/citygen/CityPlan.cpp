@@ -37,7 +37,7 @@ std::vector<float> Floats(const Json& j, const char* key) {
     for (const Json& v : j[key]) out.push_back(v.get<float>());
   return out;
 }
-Vec2 Point(const Json& j) { return {j[0].get<float>(), j[1].get<float>()}; }
+Vec2 Point(const Json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
 
 struct Plan {
   const Json& d;
@@ -54,10 +54,10 @@ struct Plan {
         world(w),
         problems(p),
         rng(description.value("seed", 1u)),
-        airportEast(description["areas"].value("airportEastOf", -640.0f)),
-        townWest(description["areas"].value("townWestOf", 540.0f)),
+        airportEast(description.at("areas").value("airportEastOf", -640.0f)),
+        townWest(description.at("areas").value("townWestOf", 540.0f)),
         net([this](Vec2 q) { return Area(q); }) {
-    for (const Json& q : d["coast"]["road"]) shore.push_back(Point(q));
+    for (const Json& q : d.at("coast").at("road")) shore.push_back(Point(q));
     for (const citygen::Area& a : kAreas) {
       groups[a.key] = world.lamps.size();
       world.lamps.push_back({a.label, {}});
@@ -100,15 +100,15 @@ struct Plan {
 };
 
 void Plan::Roads() {
-  const Json& dt = d["downtown"];
-  const std::vector<float> lines = Floats(dt, "lines"), town = Floats(d["town"], "avenues");
+  const Json& dt = d.at("downtown");
+  const std::vector<float> lines = Floats(dt, "lines"), town = Floats(d.at("town"), "avenues");
   const std::vector<float> ends = Floats(dt, "boulevardEnds");
-  const Json& ring = d["ring"];
+  const Json& ring = d.at("ring");
   const float north = ring.value("north", 880.0f), south = ring.value("south", -880.0f);
   const float westX = ring.value("westRoad", -800.0f),
               straight = ring.value("westStraight", 400.0f);
   const float corner = -ring.value("corner", 700.0f);
-  const float access = d["parkour"].value("access", 690.0f);
+  const float access = d.at("parkour").value("access", 690.0f);
 
   // Avenues along z; the boulevard runs on past the grid to the ring.
   for (float x : lines) {
@@ -139,7 +139,7 @@ void Plan::Roads() {
   std::sort(coast.begin(), coast.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
   net.Road(coast, kCountry);
   // The ring: north and south roads, the airport road on the west with its side roads.
-  const Json& ap = d["airport"];
+  const Json& ap = d.at("airport");
   const float service = ap.value("serviceRoad", -250.0f), hangars = ap.value("hangarRoad", 200.0f);
   net.Road({{corner, north}, {0, north}, {CoastX(north), north}}, kCountry);
   net.Road({{corner, south}, {0, south}, {CoastX(south), south}}, kCountry);
@@ -151,18 +151,18 @@ void Plan::Roads() {
   wr.push_back({corner, north});
   net.Road(wr, kCountry);
   // Parkour lots off the boulevard.
-  const Json& pk = d["parkour"];
-  net.Road({{0, access}, {pk["north"][0].get<float>(), access}}, kCountry);
-  net.Road({{0, -access}, {pk["south"][2].get<float>(), -access}}, kCountry);
+  const Json& pk = d.at("parkour");
+  net.Road({{0, access}, {pk.at("north").at(0).get<float>(), access}}, kCountry);
+  net.Road({{0, -access}, {pk.at("south").at(2).get<float>(), -access}}, kCountry);
 
   // The airport: side roads to the taxiway, the taxiway and the runway joined at both ends.
   const float taxi = ap.value("taxiway", -1250.0f), apronRoad = ap.value("apronRoad", -1000.0f);
-  const Json& rw = ap["runway"];
+  const Json& rw = ap.at("runway");
   const float rx = rw.value("x", -1350.0f), rs = rw.value("south", -750.0f),
               rn = rw.value("north", 750.0f);
   const float link = 50;  // the links leave the runway this far from its ends
   net.Road({{westX, service}, {apronRoad, service}, {taxi, service}}, kCountry);
-  net.Road({{apronRoad, service}, {apronRoad, ap["apron"][1].get<float>()}}, kCountry);
+  net.Road({{apronRoad, service}, {apronRoad, ap.at("apron").at(1).get<float>()}}, kCountry);
   net.Road({{westX, hangars}, {taxi, hangars}}, kCountry);
   net.Road({{taxi, rs + link}, {taxi, service}, {taxi, hangars}, {taxi, rn - link}}, kTaxiway);
   net.Road({{taxi, rs + link}, {rx, rs + link}}, kTaxiway);
@@ -202,7 +202,7 @@ void Plan::Block(Footprint b, const MaterialUse& lot) {
 }
 
 void Plan::Downtown(Footprint lot, float coreDistance) {
-  const Json& dt = d["downtown"];
+  const Json& dt = d.at("downtown");
   const float t = std::clamp(coreDistance / dt.value("coreRadius", 650.0f), 0.0f, 1.0f);
   const float tallest = dt.value("tallest", 120.0f), lowest = dt.value("lowest", 10.0f);
   // Split the lot into parcels of at most 48 m, each a building with a small gap round it.
@@ -279,9 +279,9 @@ void Plan::Houses(Footprint lot) {
 }
 
 void Plan::Blocks() {
-  const Json& dt = d["downtown"];
+  const Json& dt = d.at("downtown");
   const std::vector<float> lines = Floats(dt, "lines");
-  std::vector<float> town = Floats(d["town"], "avenues");
+  std::vector<float> town = Floats(d.at("town"), "avenues");
   town.insert(town.begin(), lines.back());
   auto halfOf = [](float x) { return (x == 0 ? kBoulevard.width : kStreet.width) / 2; };
   // Which downtown blocks are parks, plazas and car parks: drawn from the seed.
@@ -319,10 +319,10 @@ void Plan::Blocks() {
 }
 
 void Plan::Coast() {
-  const Json& c = d["coast"];
+  const Json& c = d.at("coast");
   const float prom = c.value("promenade", 5.0f), beach = c.value("beach", 30.0f);
   const float slope = c.value("slope", 20.0f), water = c.value("water", -0.7f);
-  const Json& h = c["harbour"];
+  const Json& h = c.at("harbour");
   const float hs = h.value("south", 120.0f), hn = h.value("north", 440.0f),
               quay = h.value("quay", 990.0f);
   const float road = kCountry.width / 2;
@@ -370,9 +370,9 @@ void Plan::Coast() {
   }
   // The piers, cargo on the quay, two cranes and boats in the basin.
   const float pierEnd = h.value("pierEnd", 1080.0f);
-  for (const Json& p : h["piers"]) {
-    const auto q = Rect(quay - 1, p[0].get<float>(), pierEnd, p[1].get<float>());
-    const Vec3 mid = At({(quay + pierEnd) / 2, (p[0].get<float>() + p[1].get<float>()) / 2});
+  for (const Json& p : h.at("piers")) {
+    const auto q = Rect(quay - 1, p.at(0).get<float>(), pierEnd, p.at(1).get<float>());
+    const Vec3 mid = At({(quay + pierEnd) / 2, (p.at(0).get<float>() + p.at(1).get<float>()) / 2});
     world.grid.Render(area, mat::kConcrete, mid).Prism(q, -3, 0, 4);
     world.grid.Solid(area, mid).Prism(q, -3, 0, 1);
     world.map.push_back({layer::kBlocks, q, kTarmacColour});
@@ -416,16 +416,42 @@ void Plan::Coast() {
           .Ground(x, z, x + 200, z + 200, water, 8);
       world.map.push_back({layer::kGround, Rect(x, z, x + 200, z + 200), kWaterColour});
     }
+  // A lighthouse at the end of the last pier; its lantern glows and lights up at night.
+  {
+    const Json& last = h.at("piers").back();
+    const Vec2 at{pierEnd - 8, (last.at(0).get<float>() + last.at(1).get<float>()) / 2};
+    const Vec3 base = At(at);
+    world.grid.Render(area, mat::kConcrete, base).Pole(base, 3, 16, 10, {0.5f, 0.5f});
+    MeshBuilder& band = world.grid.Render(area, mat::kCargo, base);
+    band.Pole(base + Vec3{0, 16, 0}, 3.1f, 2.5f, 10, {0.5f, 0.1f});
+    MeshBuilder& lantern = world.grid.Render(area, mat::kBuilding, base);
+    const auto first = lantern.mesh.uv0.size();
+    lantern.Block(base + Vec3{-1.8f, 18.5f, -1.8f}, base + Vec3{1.8f, 21.5f, 1.8f}, 1);
+    for (auto i = first; i < lantern.mesh.uv0.size(); ++i) lantern.mesh.uv0[i] = {kLitU, kLitV};
+    world.grid.Render(area, mat::kRoof, base)
+        .Block(base + Vec3{-2.2f, 21.5f, -2.2f}, base + Vec3{2.2f, 22.3f, 2.2f}, 2);
+    world.grid.Render(area, mat::kRoof, base).Flat(Disc(at, 3.1f, 10), 18.5f, 2);
+    world.grid.Solid(area, base).Block(base - Vec3{3, 0, 3}, base + Vec3{3, 18.5f, 3}, 1);
+    Lamps(area).stands.push_back({"", "", base + Vec3{0, 20, 0}, 0});
+  }
+  // Lamps along the quay's edge, clear of the cranes, and down each pier.
+  for (float z = hs + 10; z < hn - 5; z += 40)
+    if (std::fabs(z - (hs + 90)) > 14 && std::fabs(z - (hs + 200)) > 14)
+      Lamp(world, area, {quay - 2, z}, {-1, 0}, Lamps(area));
+  for (const Json& p : h.at("piers"))
+    for (float x = quay + 15; x < pierEnd - 15; x += 35)
+      Lamp(world, area, {x, p.at(1).get<float>() - 1.5f}, {0, -1}, Lamps(area));
   // Harbour parkour: kickers on the quay.
   Ramp(world, area, {quay - 40, hs + 70}, {1, 0}, 10, 6, 1.6f);
   Ramp(world, area, {quay - 40, hn - 80}, {1, 0}, 8, 6, 1.0f);
 }
 
 void Plan::Airport() {
-  const Json& ap = d["airport"];
+  const Json& ap = d.at("airport");
   const std::string area = kAreas[2].key;
-  const Json& a = ap["apron"];
-  const Footprint apron{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()};
+  const Json& a = ap.at("apron");
+  const Footprint apron{a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>(),
+                        a.at(3).get<float>()};
   auto tarmac = [&](Footprint f) {
     // In pieces of a chunk or less, so each chunk holds its own.
     for (float x = f.x0; x < f.x1 - 0.01f; x += 100)
@@ -438,11 +464,12 @@ void Plan::Airport() {
     world.map.push_back({layer::kBlocks, Rect(f.x0, f.z0, f.x1, f.z1), kTarmacColour});
   };
   tarmac(apron);
-  const Json& t = ap["terminal"];
-  const Footprint term{t[0].get<float>(), t[1].get<float>(), t[2].get<float>(), t[3].get<float>()};
+  const Json& t = ap.at("terminal");
+  const Footprint term{t.at(0).get<float>(), t.at(1).get<float>(), t.at(2).get<float>(),
+                       t.at(3).get<float>()};
   GlassBox(world, area, term, 0, 14);
   // The forecourt between the terminal and the airport road, palms along it.
-  const float road = d["ring"].value("westRoad", -800.0f) - kCountry.width / 2;
+  const float road = d.at("ring").value("westRoad", -800.0f) - kCountry.width / 2;
   tarmac({term.x1, term.z0, road - 0.5f, term.z1});
   for (float z = term.z0 + 10; z < term.z1 - 5; z += 28)
     Palm(world, area, {term.x1 + 3, z}, rng.Range(7, 9), rng);
@@ -456,10 +483,10 @@ void Plan::Airport() {
   GlassBox(world, area, {tw.x - 6, tw.y - 6, tw.x + 6, tw.y + 6}, 34, 5);
   // Hangars north of the apron, doors towards the hangar road, tarmac in front.
   const float hangarRoad = ap.value("hangarRoad", 200.0f);
-  const Json& hd = ap["hangarDepth"];
-  for (const Json& hx : ap["hangars"]) {
-    const Footprint f{hx[0].get<float>(), hd[0].get<float>(), hx[1].get<float>(),
-                      hd[1].get<float>()};
+  const Json& hd = ap.at("hangarDepth");
+  for (const Json& hx : ap.at("hangars")) {
+    const Footprint f{hx.at(0).get<float>(), hd.at(0).get<float>(), hx.at(1).get<float>(),
+                      hd.at(1).get<float>()};
     Hangar(world, area, f, 24, false);
     tarmac({f.x0, hangarRoad + kCountry.width / 2 + 0.5f, f.x1, f.z0});
   }
@@ -468,8 +495,9 @@ void Plan::Airport() {
 void Plan::Parkour() {
   const std::string area = kAreas[0].key;
   for (const char* key : {"north", "south"}) {
-    const Json& r = d["parkour"][key];
-    const Footprint f{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    const Json& r = d.at("parkour")[key];
+    const Footprint f{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
+                      r.at(3).get<float>()};
     for (float x = f.x0; x < f.x1 - 0.01f; x += 100)
       for (float z = f.z0; z < f.z1 - 0.01f; z += 100) {
         const auto q = Rect(x, z, std::min(x + 100, f.x1), std::min(z + 100, f.z1));
@@ -505,7 +533,7 @@ void Plan::Parkour() {
 }
 
 void Plan::Ground() {
-  const Json& w = d["world"];
+  const Json& w = d.at("world");
   const float west = w.value("west", -1550.0f), south = w.value("south", -950.0f);
   const float north = w.value("north", 950.0f), margin = w.value("margin", 300.0f);
   const float size = world.grid.size();
@@ -555,44 +583,45 @@ void Plan::StreetLamps() {
 }
 
 void Plan::Landmarks() {
-  const Json& ap = d["airport"];
-  const Json& a = ap["apron"];
-  const float south = d["downtown"]["boulevardEnds"][0].get<float>();
-  const Json& pk = d["parkour"];
+  const Json& ap = d.at("airport");
+  const Json& a = ap.at("apron");
+  const float south = d.at("downtown").at("boulevardEnds").at(0).get<float>();
+  const Json& pk = d.at("parkour");
   auto mark = [&](const char* name, Vec2 p, float yaw, const char* id = "") {
     world.landmarks.push_back({name, id, At(p, kRest), yaw});
   };
   // On the boulevard's inner northbound lane, a little north of the junction at the origin.
   mark("Spawn", {kBoulevard.median / 2 + kBoulevard.laneWidth / 2, 30}, 0, "SpawnPoint");
   mark("Apron",
-       {(a[0].get<float>() + a[2].get<float>()) / 2, (a[1].get<float>() + a[3].get<float>()) / 2},
+       {(a.at(0).get<float>() + a.at(2).get<float>()) / 2,
+        (a.at(1).get<float>() + a.at(3).get<float>()) / 2},
        90);
   // The south end of the boulevard's straight, facing north along it.
   mark("Boulevard", {kBoulevard.median / 2 + kBoulevard.laneWidth / 2, south + 16}, 0);
   mark("PalmSpringCity", {kBoulevard.median / 2 + kBoulevard.laneWidth / 2, -200}, 0);
   mark("SeaPearlTown", {720 + kStreet.laneWidth / 2, 60}, 0);
-  mark("Harbour", {d["coast"]["harbour"].value("quay", 990.0f) - 30, 300}, 90);
-  mark("Airport", {d["ring"].value("westRoad", -800.0f) + kCountry.laneWidth / 2, -60}, 0);
-  const Json& rw = ap["runway"];
+  mark("Harbour", {d.at("coast").at("harbour").value("quay", 990.0f) - 30, 300}, 90);
+  mark("Airport", {d.at("ring").value("westRoad", -800.0f) + kCountry.laneWidth / 2, -60}, 0);
+  const Json& rw = ap.at("runway");
   mark("Runway", {rw.value("x", -1350.0f) + kRunway.laneWidth / 2, rw.value("south", -750.0f) + 70},
        0);
   mark("ParkourPark",
-       {(pk["north"][0].get<float>() + pk["north"][2].get<float>()) / 2,
-        pk["north"][3].get<float>() - 30},
+       {(pk.at("north").at(0).get<float>() + pk.at("north").at(2).get<float>()) / 2,
+        pk.at("north").at(3).get<float>() - 30},
        90);
   mark("StuntLot",
-       {(pk["south"][0].get<float>() + pk["south"][2].get<float>()) / 2,
-        pk["south"][1].get<float>() + 30},
+       {(pk.at("south").at(0).get<float>() + pk.at("south").at(2).get<float>()) / 2,
+        pk.at("south").at(1).get<float>() + 30},
        270);
 }
 
 void Plan::Edge() {
-  const Json& w = d["world"];
+  const Json& w = d.at("world");
   const float west = w.value("west", -1550.0f), south = w.value("south", -950.0f);
   const float north = w.value("north", 950.0f);
-  const Json& h = d["coast"]["harbour"];
-  const float off = kCountry.width / 2 + d["coast"].value("promenade", 5.0f) +
-                    d["coast"].value("beach", 30.0f) + 8;
+  const Json& h = d.at("coast").at("harbour");
+  const float off = kCountry.width / 2 + d.at("coast").value("promenade", 5.0f) +
+                    d.at("coast").value("beach", 30.0f) + 8;
   const float quay = h.value("quay", 990.0f), pierEnd = h.value("pierEnd", 1080.0f);
   const float hs = h.value("south", 120.0f), hn = h.value("north", 440.0f);
   auto& e = world.edge;
@@ -607,7 +636,8 @@ void Plan::Edge() {
       e.push_back({CoastX(hn) + off, hn});
       e.push_back({quay, hn});
       std::vector<std::pair<float, float>> piers;
-      for (const Json& p : h["piers"]) piers.push_back({p[0].get<float>(), p[1].get<float>()});
+      for (const Json& p : h.at("piers"))
+        piers.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
       std::sort(piers.rbegin(), piers.rend());
       for (auto [p0, p1] : piers) {
         e.push_back({quay, p1});

@@ -19,7 +19,7 @@ struct Preset {
   Json sun, ambientSky, ambientEquator, ambientGround, windows;
 };
 const Preset& Day() {
-  static const Preset p{Rgba(1, 0.95, 0.86), Rgba(0.56, 0.64, 0.76), Rgba(0.44, 0.45, 0.46),
+  static const Preset p{Rgba(1, 0.957, 0.878), Rgba(0.56, 0.64, 0.76), Rgba(0.44, 0.45, 0.46),
                         Rgba(0.24, 0.22, 0.2), Rgba(0, 0, 0)};
   return p;
 }
@@ -60,6 +60,18 @@ Json EdgeWalls(const World& w) {
   return {{"name", "EdgeWalls"},
           {"comment", "Invisible walls round the edge of the world."},
           {"children", walls}};
+}
+
+// The component of `type` on the object with `id`, anywhere in the trees.
+Json* FindById(Json& objects, const std::string& id, const std::string& type) {
+  for (Json& o : objects) {
+    if (o.value("id", "") == id && o.contains("components"))
+      for (Json& c : o["components"])
+        if (c.value("type", "") == type) return &c;
+    if (o.contains("children"))
+      if (Json* found = FindById(o["children"], id, type)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -130,19 +142,23 @@ void WriteDrivingScene(const World& world, Json parts, Output& out,
 
   // Reflection probes: one box over the whole world per preset, the night one hidden.
   const Vec2 mid = (world.min + world.max) * 0.5f, size = world.max - world.min;
-  auto probes = [&](const std::string& name, const std::string& id, bool shown, float intensity) {
+  auto probes = [&](const std::string& name, const std::string& id, bool shown, float intensity,
+                    const char* panorama) {
     Json probe = {{"name", "Probe"},
                   {"position", Vec(mid.x, 20, mid.y)},
                   {"components", Json::array({{{"type", "ReflectionProbe"},
                                                {"size", Vec(size.x, 200, size.y)},
-                                               {"intensity", intensity}}})}};
+                                               {"intensity", intensity},
+                                               {"environment", panorama}}})}};
     Json o = {{"name", name}, {"id", id}};
     if (!shown) o["shown"] = false;
     o["children"] = Json::array({probe});
     return o;
   };
-  roots.push_back(probes("ReflectionProbesDay", "cityProbesDay", true, 1));
-  roots.push_back(probes("ReflectionProbesNight", "cityProbesNight", false, 0.35f));
+  roots.push_back(
+      probes("ReflectionProbesDay", "cityProbesDay", true, 1, "City/Textures/PanoramaDay"));
+  roots.push_back(probes("ReflectionProbesNight", "cityProbesNight", false, 0.6f,
+                         "City/Textures/PanoramaNight"));
   if (!world.edge.empty()) roots.push_back(EdgeWalls(world));
   // The area sets: one object per area scene, shown and hidden with its scene's objects.
   Json areas = Json::array(), areaIds = Json::array();
@@ -169,6 +185,10 @@ void WriteDrivingScene(const World& world, Json parts, Output& out,
     (*gm)["LCBuildingMat"] = kBuildingMaterial;
     (*gm)["LCBuildingMatEmmision"] = {day.windows, night.windows};
     (*gm)["areaSets"] = areaIds;
+    // The sun the controller switches starts in the day preset's colour.
+    if (gm->contains("sun") && (*gm)["sun"].is_string())
+      if (Json* light = FindById(roots, (*gm)["sun"].get<std::string>(), "Light"))
+        (*light)["color"] = day.sun;
   } else {
     std::printf("note: no VX_GameManager on GAME in the parts; its city fields are left out\n");
   }

@@ -26,9 +26,7 @@ void WriteMaterials(Output& out) {
   put(mat::kPavement, Textured("Pavement", 0.1));
   put(mat::kAsphalt, Textured("Asphalt", 0.15));
   put(mat::kConcrete, Textured("Concrete", 0.1));
-  Json water = Textured("Water", 0.9);
-  water["floats"]["_Metallic"] = 0.2;
-  put(mat::kWater, water);
+  put(mat::kWater, Textured("Water", 0.7));
   put(mat::kStreet, Textured("RoadStreet", 0.15));
   put(mat::kOneWay, Textured("RoadOneWay", 0.15));
   put(mat::kRural, Textured("RoadRural", 0.15));

@@ -121,6 +121,29 @@ bool Lit(int band, int floor, int bay) {
   return Hash(bay, band * kFloorsPerBand + floor, 77) < 0.42f;
 }
 
+// What the reflection probes see from the middle of the city: a skyline round the horizon
+// under the sky, longitude across (+z in the middle), latitude up.
+std::vector<std::uint8_t> Panorama(bool night) {
+  constexpr int w = 256, h = 128;
+  const Rgb skyTop = night ? Rgb{0.01f, 0.015f, 0.05f} : Rgb{0.3f, 0.52f, 0.86f};
+  const Rgb horizon = night ? Rgb{0.07f, 0.08f, 0.15f} : Rgb{0.78f, 0.86f, 0.94f};
+  const Rgb ground = night ? Rgb{0.03f, 0.03f, 0.04f} : Rgb{0.3f, 0.32f, 0.3f};
+  const Rgb wall = night ? Rgb{0.04f, 0.045f, 0.06f} : Rgb{0.45f, 0.5f, 0.56f};
+  return Png(w, h, [&](int x, int y) {
+    const float lat = (static_cast<float>(y) + 0.5f) / h * 180 - 90;  // degrees
+    const int column = x / 4;
+    const float top = 3 + 22 * Hash(column, 0, 91) * Hash(column / 3, 1, 92);
+    if (lat < 0) return Mix(horizon * 0.6f, ground, std::min(1.0f, -lat / 20));
+    if (lat < top) {
+      const bool window = x % 4 != 0 && y % 3 != 0;
+      if (!window) return wall;
+      const bool lit = Hash(x, y, 93) < (night ? 0.35f : 0.0f);
+      return lit ? Rgb{1, 0.82f, 0.55f} : wall * (night ? 1.2f : 1.25f);
+    }
+    return Mix(horizon, skyTop, std::pow(std::min(1.0f, (lat - top) / 60), 0.6f));
+  });
+}
+
 }  // namespace
 
 void WriteTextures(Output& out) {
@@ -244,6 +267,8 @@ void WriteTextures(Output& out) {
         const float warm = Hash(bay, band * 64 + floor, 78);
         return Mix(Rgb{1, 0.9f, 0.7f}, Rgb{0.85f, 0.9f, 1}, warm * 0.5f) * (0.7f + 0.3f * warm);
       }));
+  add("PanoramaDay", Panorama(false));
+  add("PanoramaNight", Panorama(true));
   add("Roof", Png(64, 64, [](int x, int y) {
         return Rgb{0.42f, 0.41f, 0.4f} * (0.85f + 0.25f * Grain(x, y, 64, 12));
       }));

@@ -40,7 +40,12 @@ int main(int argc, char** argv) {
   Json parts = MergeParts(tool / "parts", problems);
 
   World world;
-  BuildCity(description, world, problems);
+  try {
+    BuildCity(description, world, problems);
+  } catch (const nlohmann::json::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", (tool / "description.json").c_str(), e.what());
+    return 1;
+  }
   Output out(repo / "content");
   out.Own("Resources/City");
   WriteAreaScenes(world, out);
