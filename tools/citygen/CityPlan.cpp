@@ -598,7 +598,7 @@ void Plan::Landmarks() {
        90);
   // The south end of the boulevard's straight, facing north along it.
   mark("Boulevard", {kBoulevard.median / 2 + kBoulevard.laneWidth / 2, south + 16}, 0);
-  mark("PalmSpringCity", {kBoulevard.median / 2 + kBoulevard.laneWidth / 2, -200}, 0);
+  mark("PalmSpringCity", {kBoulevard.median / 2 + kBoulevard.laneWidth / 2, -150}, 0);
   mark("SeaPearlTown", {720 + kStreet.laneWidth / 2, 60}, 0);
   mark("Harbour", {d.at("coast").at("harbour").value("quay", 990.0f) - 30, 300}, 90);
   mark("Airport", {d.at("ring").value("westRoad", -800.0f) + kCountry.laneWidth / 2, -60}, 0);

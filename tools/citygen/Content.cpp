@@ -24,7 +24,8 @@ const Preset& Day() {
   return p;
 }
 const Preset& Night() {
-  static const Preset p{Rgba(0.22, 0.27, 0.42), Rgba(0.07, 0.08, 0.14), Rgba(0.06, 0.06, 0.09),
+  // A dim moon, so the lamps and windows carry the night.
+  static const Preset p{Rgba(0.12, 0.15, 0.24), Rgba(0.09, 0.1, 0.16), Rgba(0.07, 0.07, 0.1),
                         Rgba(0.03, 0.03, 0.04), Rgba(1, 0.8, 0.52)};
   return p;
 }
