@@ -33,8 +33,7 @@ Vec3 At(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
 
 std::vector<float> Floats(const Json& j, const char* key) {
   std::vector<float> out;
-  if (j.contains(key))
-    for (const Json& v : j[key]) out.push_back(v.get<float>());
+  for (const Json& v : j.at(key)) out.push_back(v.get<float>());
   return out;
 }
 Vec2 Point(const Json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }

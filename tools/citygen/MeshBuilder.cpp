@@ -147,12 +147,4 @@ void MeshBuilder::Strip(Vec2 a, Vec2 b, float left, float right, float y, float 
        {0, 1, 0}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
 }
 
-void MeshBuilder::Append(const MeshBuilder& other, Vec3 offset) {
-  const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-  for (const Vec3& p : other.mesh.positions) mesh.positions.push_back(p + offset);
-  mesh.normals.insert(mesh.normals.end(), other.mesh.normals.begin(), other.mesh.normals.end());
-  mesh.uv0.insert(mesh.uv0.end(), other.mesh.uv0.begin(), other.mesh.uv0.end());
-  for (std::uint32_t i : other.mesh.indices) mesh.indices.push_back(first + i);
-}
-
 }  // namespace citygen

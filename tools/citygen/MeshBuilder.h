@@ -46,8 +46,6 @@ class MeshBuilder {
   // the line: u runs 0 to 1 across it, v along it from v0 at a, one unit per `period` metres.
   void Strip(Vec2 a, Vec2 b, float left, float right, float y, float period, float v0);
 
-  // Appends `other` moved by `offset`.
-  void Append(const MeshBuilder& other, Vec3 offset = {});
 };
 
 }  // namespace citygen

@@ -21,7 +21,6 @@ struct RoadKind {
   MaterialUse surface;
   float period;    // metres of road per repeat of the surface texture
   bool crossings;  // zebra crossings where it meets other roads
-  float carriageway() const { return (width - median) / (median > 0 ? 2 : 1); }
 };
 
 class RoadNetwork {
