@@ -261,7 +261,7 @@ TEST_F(CityContentTest, StreetLightsStandInHundredsAlongTheRoads) {
       EXPECT_GT(s.y, 5) << group.object().name() << " " << i;
     }
   }
-  EXPECT_EQ(lights->transform().childCount(), 3);
+  EXPECT_EQ(lights->transform().childCount(), 4);  // one per area and the floodlights
   EXPECT_GE(total, 300);
 }
 

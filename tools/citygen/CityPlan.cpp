@@ -59,8 +59,9 @@ struct Plan {
     for (const Json& q : d.at("coast").at("road")) shore.push_back(Point(q));
     for (const citygen::Area& a : kAreas) {
       groups[a.key] = world.lamps.size();
-      world.lamps.push_back({a.label, {}});
+      world.lamps.push_back({a.label, kStreetLight, {}});
     }
+    world.lamps.push_back({"Floodlights", kFloodlight, {}});
   }
 
   std::string Area(Vec2 p) const {
@@ -91,6 +92,11 @@ struct Plan {
   void Landmarks();
   void Edge();
 
+  // Open tarmac over a rectangle, paved in pieces of a chunk or less.
+  void Tarmac(const std::string& area, Footprint f);
+  // Floodlight masts round a rectangle, just outside its edges and facing in, on the sides
+  // listed ("s", "n", "w", "e"), none within 15 m of `clear`.
+  void Floodlights(const std::string& area, Footprint f, const std::string& sides, Vec2 clear);
   // A raised block: kerb all round, a pavement ring, the lot inside it.
   void Block(Footprint b, const MaterialUse& lot);
   void Downtown(Footprint lot, float coreDistance);
@@ -181,6 +187,36 @@ void Plan::Roads() {
       if (std::fmod(s - 10, kLampMedian) > 1)
         Palm(world, area, m.a + dir * s, rng.Range(7, 10), rng);
   }
+}
+
+void Plan::Tarmac(const std::string& area, Footprint f) {
+  for (float x = f.x0; x < f.x1 - 0.01f; x += 100)
+    for (float z = f.z0; z < f.z1 - 0.01f; z += 100) {
+      const float x1 = std::min(x + 100, f.x1), z1 = std::min(z + 100, f.z1);
+      const Vec3 c = At({(x + x1) / 2, (z + z1) / 2});
+      world.grid.Render(area, mat::kAsphalt, c).Flat(Rect(x, z, x1, z1), 0, 6);
+      world.grid.Solid(area, c).Flat(Rect(x, z, x1, z1), 0, 1);
+    }
+  world.map.push_back({layer::kBlocks, Rect(f.x0, f.z0, f.x1, f.z1), kTarmacColour});
+}
+
+void Plan::Floodlights(const std::string& area, Footprint f, const std::string& sides, Vec2 clear) {
+  constexpr float kSpacing = 85, kOut = 1.5f;
+  auto row = [&](Vec2 a, Vec2 b, Vec2 in) {
+    const float len = Vec2::Distance(a, b);
+    const int n = std::max(1, static_cast<int>(std::round(len / kSpacing)));
+    for (int i = 0; i <= n; ++i) {
+      const Vec2 at = a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)) - in * kOut;
+      if (Vec2::Distance(at, clear) > 15) Mast(world, area, at, in, world.lamps.back());
+    }
+  };
+  // Corners belong to the south and north rows.
+  if (sides.find('s') != std::string::npos) row({f.x0, f.z0}, {f.x1, f.z0}, {0, 1});
+  if (sides.find('n') != std::string::npos) row({f.x0, f.z1}, {f.x1, f.z1}, {0, -1});
+  const float inset = sides.find('s') != std::string::npos ? kSpacing : 0;
+  if (sides.find('w') != std::string::npos) row({f.x0, f.z0 + inset}, {f.x0, f.z1 - inset}, {1, 0});
+  if (sides.find('e') != std::string::npos)
+    row({f.x1, f.z0 + inset}, {f.x1, f.z1 - inset}, {-1, 0});
 }
 
 void Plan::Block(Footprint b, const MaterialUse& lot) {
@@ -354,6 +390,9 @@ void Plan::Coast() {
       const auto walk = strip(road, road + prom);
       world.grid.Render(area, mat::kPavement, mid).Prism(walk, kGrassY, kKerb, 2);
       solid.Prism(walk, kGrassY, kKerb, 1);
+      if (z1 > -880 && z0 < 880)
+        Palm(world, area, {(x0 + x1) / 2 + road + prom - 1.2f, (z0 + z1) / 2}, rng.Range(7, 10),
+             rng);
       const auto sand = strip(road + prom, road + prom + beach);
       world.grid.Render(area, mat::kSand, mid).Flat(sand, kGrassY, 5);
       solid.Flat(sand, kGrassY, 1);
@@ -366,6 +405,15 @@ void Plan::Coast() {
                 {dd.x / 5, dd.z / 5});
       world.map.push_back({layer::kGround, strip(road, s0 + slope * 0.4f), kSandColour});
     }
+  }
+  // A row of palms on the green between the town's last avenue and the coast road.
+  const std::vector<float> streets = Floats(d.at("downtown"), "lines");
+  const float edge = Floats(d.at("town"), "avenues").back() + kStreet.width / 2;
+  for (float z = streets.front() + 15; z < streets.back() - 10; z += 30) {
+    bool nearStreet = false;
+    for (float s : streets) nearStreet = nearStreet || std::fabs(z - s) < 12;
+    const float free = CoastX(z) - road - edge;
+    if (!nearStreet && free > 10) Palm(world, area, {edge + free / 2, z}, rng.Range(7, 10), rng);
   }
   // The piers, cargo on the quay, two cranes and boats in the basin.
   const float pierEnd = h.value("pierEnd", 1080.0f);
@@ -451,25 +499,16 @@ void Plan::Airport() {
   const Json& a = ap.at("apron");
   const Footprint apron{a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>(),
                         a.at(3).get<float>()};
-  auto tarmac = [&](Footprint f) {
-    // In pieces of a chunk or less, so each chunk holds its own.
-    for (float x = f.x0; x < f.x1 - 0.01f; x += 100)
-      for (float z = f.z0; z < f.z1 - 0.01f; z += 100) {
-        const auto q = Rect(x, z, std::min(x + 100, f.x1), std::min(z + 100, f.z1));
-        const Vec3 c = At({(x + std::min(x + 100, f.x1)) / 2, (z + std::min(z + 100, f.z1)) / 2});
-        world.grid.Render(area, mat::kAsphalt, c).Flat(q, 0, 6);
-        world.grid.Solid(area, c).Flat(q, 0, 1);
-      }
-    world.map.push_back({layer::kBlocks, Rect(f.x0, f.z0, f.x1, f.z1), kTarmacColour});
-  };
-  tarmac(apron);
+  Tarmac(area, apron);
+  // Floodlights round the apron but on the taxiway's side.
+  Floodlights(area, apron, "sne", {ap.value("apronRoad", -1000.0f), apron.z0});
   const Json& t = ap.at("terminal");
   const Footprint term{t.at(0).get<float>(), t.at(1).get<float>(), t.at(2).get<float>(),
                        t.at(3).get<float>()};
   GlassBox(world, area, term, 0, 14);
   // The forecourt between the terminal and the airport road, palms along it.
   const float road = d.at("ring").value("westRoad", -800.0f) - kCountry.width / 2;
-  tarmac({term.x1, term.z0, road - 0.5f, term.z1});
+  Tarmac(area, {term.x1, term.z0, road - 0.5f, term.z1});
   for (float z = term.z0 + 10; z < term.z1 - 5; z += 28)
     Palm(world, area, {term.x1 + 3, z}, rng.Range(7, 9), rng);
   // Airliners parked along the terminal, clear of the apron's open middle.
@@ -487,26 +526,21 @@ void Plan::Airport() {
     const Footprint f{hx.at(0).get<float>(), hd.at(0).get<float>(), hx.at(1).get<float>(),
                       hd.at(1).get<float>()};
     Hangar(world, area, f, 24, false);
-    tarmac({f.x0, hangarRoad + kCountry.width / 2 + 0.5f, f.x1, f.z0});
+    Tarmac(area, {f.x0, hangarRoad + kCountry.width / 2 + 0.5f, f.x1, f.z0});
   }
 }
 
 void Plan::Parkour() {
   const std::string area = kAreas[0].key;
   for (const char* key : {"north", "south"}) {
-    const Json& r = d.at("parkour")[key];
+    const Json& r = d.at("parkour").at(key);
     const Footprint f{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
                       r.at(3).get<float>()};
-    for (float x = f.x0; x < f.x1 - 0.01f; x += 100)
-      for (float z = f.z0; z < f.z1 - 0.01f; z += 100) {
-        const auto q = Rect(x, z, std::min(x + 100, f.x1), std::min(z + 100, f.z1));
-        const Vec3 c = At({(x + std::min(x + 100, f.x1)) / 2, (z + std::min(z + 100, f.z1)) / 2});
-        world.grid.Render(area, mat::kAsphalt, c).Flat(q, 0, 6);
-        world.grid.Solid(area, c).Flat(q, 0, 1);
-      }
-    world.map.push_back({layer::kBlocks, Rect(f.x0, f.z0, f.x1, f.z1), kTarmacColour});
-    const Vec2 o{f.x0, f.z0};
     const bool north = key[0] == 'n';
+    Tarmac(area, f);
+    const float access = d.at("parkour").value("access", 690.0f);
+    Floodlights(area, f, "snwe", north ? Vec2{f.x0, access} : Vec2{f.x1, -access});
+    const Vec2 o{f.x0, f.z0};
     // A gap jump: a launch ramp and a landing ramp facing it.
     Ramp(world, area, o + Vec2{60, 40}, {0, 1}, 14, 8, 2.4f);
     Ramp(world, area, o + Vec2{60, 124}, {0, -1}, 16, 10, 2.4f);

@@ -9,7 +9,6 @@
 namespace citygen {
 namespace {
 
-const char* const kLightTemplate = "City/StreetLight";
 const char* const kMinimap = "City/Minimap";
 constexpr float kWallHeight = 60;
 constexpr float kWallThickness = 2;
@@ -79,18 +78,22 @@ Json* FindById(Json& objects, const std::string& id, const std::string& type) {
 
 void WriteResources(const World& world, Output& out) {
   WriteMaterials(out);
-  Json light = {{"type", "Template"},
-                {"comment",
-                 "The night light of one street lamp, copied at each stand of the city's light "
-                 "groups; the stand is where the lamp's head is."},
-                {"root",
-                 {{"name", "StreetLight"},
-                  {"components", Json::array({{{"type", "Light"},
-                                               {"kind", "point"},
-                                               {"color", Rgba(1, 0.82, 0.55)},
-                                               {"intensity", 1.6},
-                                               {"range", 22}}})}}}};
-  out.Add(std::string("Resources/") + kLightTemplate + ".json", Layout(light, 4));
+  auto light = [&](const char* path, const char* what, float intensity, float range) {
+    Json t = {{"type", "Template"},
+              {"comment", std::string("The night light of ") + what +
+                              ", copied at each stand of its light group; the stand is where "
+                              "the lamp's head is."},
+              {"root",
+               {{"name", std::string(path).substr(5)},
+                {"components", Json::array({{{"type", "Light"},
+                                             {"kind", "point"},
+                                             {"color", Rgba(1, 0.82, 0.55)},
+                                             {"intensity", intensity},
+                                             {"range", range}}})}}}};
+    out.Add(std::string("Resources/") + path + ".json", Layout(t, 4));
+  };
+  light(kStreetLight, "one street lamp", 1.6f, 22);
+  light(kFloodlight, "one floodlight mast over open tarmac", 1.8f, 75);
   out.Add("Resources/City/RoadGraph.json",
           Layout(world.roads.ToJson(kMinimap, world.min, world.max), 2));
   out.Add(std::string("Resources/") + kMinimap + ".png", DrawMinimap(world));
@@ -135,7 +138,7 @@ void WriteDrivingScene(const World& world, Json parts, Output& out,
     }
     groups.push_back({{"name", group.name}, {"children", stands}});
     cityLights.push_back({{"cityLightName", group.name},
-                          {"lightTemplate", kLightTemplate},
+                          {"lightTemplate", group.light},
                           {"lightStands", ids},
                           {"lightInstances", Json::array()}});
   }

@@ -45,7 +45,6 @@ class MeshBuilder {
   // A flat strip along a to b at height y between `left` and `right` metres to the right of
   // the line: u runs 0 to 1 across it, v along it from v0 at a, one unit per `period` metres.
   void Strip(Vec2 a, Vec2 b, float left, float right, float y, float period, float v0);
-
 };
 
 }  // namespace citygen

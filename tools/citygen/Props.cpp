@@ -74,6 +74,22 @@ void Lamp(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGrou
   group.stands.push_back({"", "", armEnd - Vec3{0, 0.45f, 0}, 0});
 }
 
+void Mast(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group) {
+  constexpr float kHeight = 20;
+  const Vec3 base = At(at, 0), d = At(towards, 0);
+  world.grid.Render(area, mat::kMetal, base)
+      .Block(base - Vec3{0.25f, 0, 0.25f}, base + Vec3{0.25f, kHeight, 0.25f}, 2);
+  // A row of lamps across the top, glowing with the lit windows at night.
+  MeshBuilder& head = world.grid.Render(area, mat::kBuilding, base);
+  const auto first = head.mesh.uv0.size();
+  const Vec3 h = base + d * 0.6f + Vec3{0, kHeight, 0};
+  head.Block(h - Vec3{1.2f, 0.5f, 1.2f}, h + Vec3{1.2f, 0.5f, 1.2f}, 1, true);
+  for (auto i = first; i < head.mesh.uv0.size(); ++i) head.mesh.uv0[i] = {kLitU, kLitV};
+  world.grid.Solid(area, base)
+      .Block(base - Vec3{0.3f, 0, 0.3f}, base + Vec3{0.3f, kHeight, 0.3f}, 1);
+  group.stands.push_back({"", "", h - Vec3{0, 1.2f, 0} + d * 0.6f, 0});
+}
+
 void Ramp(World& world, const std::string& area, Vec2 start, Vec2 dir, float length, float width,
           float height, float ground) {
   const Vec3 s = At(start, ground), d = At(dir, 0);

@@ -13,6 +13,8 @@ void Palm(World& world, const std::string& area, Vec2 at, float height, Rng& rng
 // A lamp post at `at` with its arm reaching towards `towards` (a unit direction on the map);
 // its light stand joins `group`.
 void Lamp(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group);
+// A floodlight mast at `at`, its lamp head leaning towards `towards`; its stand joins `group`.
+void Mast(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group);
 // A ramp rising along `dir` from the middle of its low edge at `start`, standing on `ground`.
 void Ramp(World& world, const std::string& area, Vec2 start, Vec2 dir, float length, float width,
           float height, float ground = 0);

@@ -32,8 +32,12 @@ struct Landmark {
 
 struct LampGroup {
   std::string name;
+  std::string light;             // the light template copied at each stand
   std::vector<Landmark> stands;  // where the light of each lamp hangs
 };
+// The light templates: a street lamp and the tall floodlight masts of the open tarmac.
+inline const char* const kStreetLight = "City/StreetLight";
+inline const char* const kFloodlight = "City/Floodlight";
 
 // A flat shape of the minimap, drawn in the order of its layer (ground, blocks, buildings,
 // roads), the same layer in the order added.
