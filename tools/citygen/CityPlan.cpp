@@ -112,7 +112,8 @@ void Plan::Roads() {
   const float north = ring.value("north", 880.0f), south = ring.value("south", -880.0f);
   const float westX = ring.value("westRoad", -800.0f),
               straight = ring.value("westStraight", 400.0f);
-  const float corner = -ring.value("corner", 700.0f);
+  const float corner =
+      ring.value("cornerX", -700.0f);  // where the ring turns towards the west road
   const float access = d.at("parkour").value("access", 690.0f);
 
   // Avenues along z; the boulevard runs on past the grid to the ring.
@@ -318,7 +319,9 @@ void Plan::Blocks() {
   const std::vector<float> lines = Floats(dt, "lines");
   std::vector<float> town = Floats(d.at("town"), "avenues");
   town.insert(town.begin(), lines.back());
+  // Half the width of the avenue at x; every street across is a plain street.
   auto halfOf = [](float x) { return (x == 0 ? kBoulevard.width : kStreet.width) / 2; };
+  const float street = kStreet.width / 2;
   // Which downtown blocks are parks, plazas and car parks: drawn from the seed.
   const int cols = static_cast<int>(lines.size()) - 1;
   std::vector<int> kinds(static_cast<std::size_t>(cols * cols), 0);
@@ -337,7 +340,7 @@ void Plan::Blocks() {
                   x1 = lines[static_cast<std::size_t>(i) + 1];
       const float z0 = lines[static_cast<std::size_t>(j)],
                   z1 = lines[static_cast<std::size_t>(j) + 1];
-      const Footprint b{x0 + halfOf(x0), z0 + halfOf(1), x1 - halfOf(x1), z1 - halfOf(1)};
+      const Footprint b{x0 + halfOf(x0), z0 + street, x1 - halfOf(x1), z1 - street};
       const Footprint lot{b.x0 + kPavement, b.z0 + kPavement, b.x1 - kPavement, b.z1 - kPavement};
       const int kind = kinds[static_cast<std::size_t>(i * cols + j)];
       Block(b, kind == 1 ? mat::kGrass : kind == 3 ? mat::kAsphalt : mat::kPavement);
@@ -346,8 +349,8 @@ void Plan::Blocks() {
     }
   for (std::size_t i = 0; i + 1 < town.size(); ++i)
     for (std::size_t j = 0; j + 1 < lines.size(); ++j) {
-      const Footprint b{town[i] + halfOf(town[i]), lines[j] + halfOf(1), town[i + 1] - halfOf(1),
-                        lines[j + 1] - halfOf(1)};
+      const Footprint b{town[i] + halfOf(town[i]), lines[j] + street, town[i + 1] - street,
+                        lines[j + 1] - street};
       Block(b, mat::kGrass);
       Houses({b.x0 + kPavement, b.z0 + kPavement, b.x1 - kPavement, b.z1 - kPavement});
     }

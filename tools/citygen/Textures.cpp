@@ -206,8 +206,7 @@ void WriteTextures(Output& out) {
         c = kYellow * 0.9f;
         return Between(u, 0.4f, 0.6f) || Between(u, 19.4f, 19.6f);
       }));
-  // Zebra stripes: one repeat every 3 m across the road, 1.5 m deep along it... drawn as two
-  // white bars in the repeat.
+  // Zebra stripes: two white bars in every 3 m across the road, over the crossing's 4 m.
   add("Crossing", Road(64, 64, 3, 4, [](float u, float v, Rgb& c) {
         c = kWhite;
         return (Between(u, 0.25f, 1.05f) || Between(u, 1.75f, 2.55f)) && v > 0.4f && v < 3.6f;
