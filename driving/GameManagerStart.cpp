@@ -2,7 +2,6 @@
 // per-frame work.
 #include <array>
 
-#include "adverts/AdsManager.h"
 #include "core/DataFactoryManager.h"
 #include "core/MessengerControl.h"
 #include "core/NetworkTime.h"

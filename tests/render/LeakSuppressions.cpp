@@ -6,6 +6,14 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
+// The checker's walk over the threads' dynamic TLS blocks can meet an entry the GL driver's
+// libraries left half made and crash at exit ("Tracer caught signal 11"), depending only on
+// where things happen to lie in memory. Thread-local storage is left out of the walk; what the
+// libraries keep only through it (OpenSSL's and GLib's per-thread state, the loader's own
+// lists) is then passed over with the rest of theirs below.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libGLX_mesa\n"
@@ -18,7 +26,10 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libglapi\n"
          "leak:libdbus\n"
          "leak:libasound\n"
-         "leak:libpulse\n";
+         "leak:libpulse\n"
+         "leak:libcrypto\n"
+         "leak:libglib\n"
+         "leak:ld-linux-x86-64\n";
 }
 
 // SDL and Mesa unload their libraries when the window closes, and a leak whose library is gone

@@ -111,12 +111,14 @@ TEST_F(CitySessionTest, ThePauseScreenFreezesTheCarAndShowsTheTotals) {
   OpenGarage();
   const int gold = Saved().gold;
   PlayToTheCity();
+  // Clicks through the pointer, as a player's finger: the pause button's centre, then the
+  // resume button near its left edge.
   Script(R"(+0 key up down
-+4 press GameCanvas/Pause
++4 tap-on GameCanvas/Pause
 +0 key up up
-+0 probe PlayerCar
++0.2 probe PlayerCar
 +3 probe PlayerCar
-+0 press PausePanel/Resume
++0 tap-on PausePanel/Resume 0.1 0.5
 +1 probe PlayerCar
 )");
   auto p = Probes();
