@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCatalog.h"
 
@@ -72,17 +73,18 @@ void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepCarAnd2000Statics)->Unit(benchmark::kMicrosecond);
 
-// What each car costs: eight cars lapping circles on the open test ground, one fixed step per
-// frame; the counter is the time per car and step.
+// What each car costs: eight cars lapping circles on the open test ground, far enough apart
+// never to meet, one fixed step per frame; the counter is the time per car and step.
 void BM_PhysicsStepPerCar(benchmark::State& state) {
   World w;
   const char* const names[] = {"VX_Falcon", "VX_Kestrel", "VX_Stinger", "VX_Onyx",
                                "VX_Ember",  "VX_Quasar",  "VX_Titan",   "VX_Aether"};
+  w.car->body()->Teleport({-50, 0.2f, 0}, Quat());
   std::vector<VehicleController*> cars{w.car};
   for (std::size_t i = 1; i < std::size(names); ++i) {
     auto t = w.engine->resources().Load<Template>(std::string("VX_Assets/Cars/") + names[i]);
-    auto* c =
-        w.engine->Copy(*t, {static_cast<float>(i) * 60, 0.2f, 0}, Quat())->Get<VehicleController>();
+    const Vec3 at{-50, 0.2f, static_cast<float>(i) * 150};
+    auto* c = w.engine->Copy(*t, at, Quat())->Get<VehicleController>();
     c->externalInput = true;
     VehicleCustomizer::ChangeWheels(c, WheelCatalog::Instance(*w.engine)->wheels.at(0).wheel, 1);
     cars.push_back(c);
@@ -90,11 +92,15 @@ void BM_PhysicsStepPerCar(benchmark::State& state) {
   w.engine->Run(1, 0.02f);
   for (VehicleController* c : cars) {
     c->StartEngine();
-    c->throttleInput = 0.7f;
-    c->steerInput = 0.3f;
+    c->maximumSpeed = 90;  // circles that stay on the ground
+    c->throttleInput = 1;
+    c->steerInput = 0.5f;
   }
   const float step = w.engine->time().fixedStep();
   for (auto _ : state) w.engine->Step(step);
+  int onGround = 0;  // all of them, or the figure is not a car's
+  for (VehicleController* c : cars) onGround += c->body()->position().y > -0.5f;
+  state.counters["on_ground"] = onGround;
   state.counters["car_step"] = benchmark::Counter(
       static_cast<double>(cars.size()),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

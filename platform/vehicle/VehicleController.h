@@ -1,13 +1,31 @@
 #pragma once
 // The car: a body on four (or more) raycast wheels. Before every internal physics sub-step
 // each wheel looks for the ground below its mount, pushes the chassis up with its spring and
-// damper and pushes it along and across with its tyre, within the tyre's grip. Every frame the
-// controller places the wheel models and their brake disks.
+// damper and pushes it along and across with its tyre (Tyre.h: a peak and a fall-off, one
+// friction circle for driving, braking and cornering). Every frame the controller places the
+// wheel models and their brake disks. The sub-step's work is in VehicleDynamics.cpp.
+//
+// What keeps it drivable:
+//   steering          the input eases towards the stick or key (a key reaches full lock in
+//                     steerRampTime and lets go faster); full lock shrinks with speed to the
+//                     angle that uses the front tyres' grip, so a hard input corners at the
+//                     limit rather than past it
+//   slides            yaw is damped while the car is nearly straight, so a twitch settles; past
+//                     that a slide is the tyres' own, held by counter-steer and throttle
+//   drive and brakes  the drive never asks more of the driven tyres than they have left beside
+//                     cornering (traction control, tractionControl of it with the engine as
+//                     built, all of it once the turbo has added a quarter); the anti-lock brake
+//                     keeps each tyre just under its peak
+//   pedals            DrivePedals: the brake holds a stopped car; reverse only from a standstill
 //
 // Known weak points of raycast wheels and how this one deals with them:
-//   creeping and shaking at rest   a stopped car with no throttle holds itself with its brakes
+//   creeping and shaking at rest   a stopped car with no drive holds itself on its tyres,
+//                                  allowing for the pull of gravity in the coming sub-step,
 //                                  and sleeps; small sideways speeds are cancelled outright
-//   sliding on gentle slopes       the same hold, within the tyres' grip
+//   steps and kerbs                a ray sees a kerb's top at once; the contact rises as a
+//                                  tyre of the wheel's radius would roll up it, into a spring
+//                                  with progressive bump stops; faces too steep to stand on
+//                                  push along the car's up, not sideways
 //   tunnelling at speed            the chassis sweeps its motion (continuous collision) and
 //                                  the wheels run at the world's sub-step rate
 //   bumps on triangle seams        the physics smooths contact normals on mesh edges
@@ -19,6 +37,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsAction.h"
+#include "platform/vehicle/DrivePedals.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace vx {
@@ -44,20 +63,31 @@ class VehicleController : public Component, public PhysicsAction {
   float maximumSpeed = 240;       // km/h
   float initialMaximumSpeed = 0;  // km/h as built; 0 takes maximumSpeed when the car is made
   float engineTorque = 3000;      // newton metres at the driven wheels together
+  float initialEngineTorque = 0;  // as built; 0 takes engineTorque when the car is made
   float brakeTorque = 6000;       // newton metres over all wheels
   float handbrakeTorque = 4000;   // newton metres over the rear wheels
   DriveType driveType = DriveType::RearWheels;
   float brakeBalance = 0.6f;      // the front wheels' share of the brake
   float maxSteerAngle = 34;       // degrees, at walking pace
-  float highSpeedSteerAngle = 7;  // degrees, at the maximum speed
-  float steerSpeed = 160;         // degrees per second the wheels turn
-  float reverseSpeed = 40;        // km/h
-  float airDrag = 0.34f;          // newtons per (m/s)^2
-  float downforce = 1.2f;         // newtons per (m/s)^2, pressing the car down
+  float steerRampTime = 0.25f;    // seconds a key takes to turn the wheel to full lock
+  float steerReturnTime = 0.12f;  // and to let it come back to the middle
+  // Share of the front tyres' peak slip angle that full lock adds at speed to the angle the
+  // car's path needs at the front tyres' grip.
+  float steerSlipShare = 0.6f;
+  float tractionControl = 0.85f;  // share of the driven tyres' grip the drive may use, as built
+  float engineBraking = 0.1f;     // share of the full drive that holds the car back off throttle
+  // Per second: how fast yaw beyond what the front wheels ask for is taken out while the car
+  // runs nearly straight.
+  float yawDamping = 5;
+  float reverseSpeed = 40;  // km/h
+  float airDrag = 0.34f;    // newtons per (m/s)^2
+  float downforce = 0.5f;   // newtons per (m/s)^2, pressing the car down
   float rollingResistance = 0.012f;
-  float antiRoll = 9000;        // newtons per metre of difference across an axle
-  float rollInfluence = 0.25f;  // how much of the tyres' pull tips the body (0..1)
-  float handbrakeGrip = 0.4f;   // the rear tyres' sideways grip with the handbrake pulled
+  float antiRoll = 9000;  // newtons per metre of difference across an axle
+  // How much of the tyres' pull tips the body (0 none .. 1 all of it, as on a real car):
+  // across, it rolls the body in a corner; along, it pitches it under braking and drive.
+  float rollInfluence = 1;
+  float pitchInfluence = 1;
 
   // Inputs, 0..1 (steering -1..1, negative to the left). They come from the engine's input
   // each frame unless externalInput is set, in which case whoever drives the car sets them.
@@ -94,12 +124,20 @@ class VehicleController : public Component, public PhysicsAction {
   float InitialMaximumSpeed() const {
     return initialMaximumSpeed > 0 ? initialMaximumSpeed : maximumSpeed;
   }
+  float InitialEngineTorque() const {
+    return initialEngineTorque > 0 ? initialEngineTorque : engineTorque;
+  }
+  // The wheels' angle now for full lock, in degrees: the whole lock at walking pace, less and
+  // less as the speed grows.
+  float SteerLimit() const;
+  // The steering as the car has it now, -1..1: the input eased in and out.
+  float steering() const { return steer_; }
   WheelCollider* WheelColliderOf(const Transform* model) const;
   WheelCollider* frontLeftWheelCollider() const;
   bool IsFront(const WheelCollider& w) const;
   bool IsDriven(const WheelCollider& w) const;
   RigidBody* body() const;
-  bool reversing() const { return reversing_; }
+  bool reversing() const { return pedals_.reversing(); }
 
   void OnCreated() override;
   void OnActivated() override;
@@ -118,20 +156,25 @@ class VehicleController : public Component, public PhysicsAction {
         .field("maximumSpeed", &VehicleController::maximumSpeed)
         .field("initialMaximumSpeed", &VehicleController::initialMaximumSpeed)
         .field("engineTorque", &VehicleController::engineTorque)
+        .field("initialEngineTorque", &VehicleController::initialEngineTorque)
         .field("brakeTorque", &VehicleController::brakeTorque)
         .field("handbrakeTorque", &VehicleController::handbrakeTorque)
         .field("driveType", &VehicleController::driveType)
         .field("brakeBalance", &VehicleController::brakeBalance)
         .field("maxSteerAngle", &VehicleController::maxSteerAngle)
-        .field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle)
-        .field("steerSpeed", &VehicleController::steerSpeed)
+        .field("steerRampTime", &VehicleController::steerRampTime)
+        .field("steerReturnTime", &VehicleController::steerReturnTime)
+        .field("steerSlipShare", &VehicleController::steerSlipShare)
+        .field("tractionControl", &VehicleController::tractionControl)
+        .field("engineBraking", &VehicleController::engineBraking)
+        .field("yawDamping", &VehicleController::yawDamping)
         .field("reverseSpeed", &VehicleController::reverseSpeed)
         .field("airDrag", &VehicleController::airDrag)
         .field("downforce", &VehicleController::downforce)
         .field("rollingResistance", &VehicleController::rollingResistance)
         .field("antiRoll", &VehicleController::antiRoll)
         .field("rollInfluence", &VehicleController::rollInfluence)
-        .field("handbrakeGrip", &VehicleController::handbrakeGrip)
+        .field("pitchInfluence", &VehicleController::pitchInfluence)
         .field("externalInput", &VehicleController::externalInput)
         .field("engineRunning", &VehicleController::engineRunning)
         .field("carCamera", &VehicleController::carCamera);
@@ -146,7 +189,7 @@ class VehicleController : public Component, public PhysicsAction {
   void UpdateMounts();
   void PlaceWheels(float dt);
   bool WantsToMove() const;
-  float SteerLimit() const;
+  void Steer(float dt, float frontSlip);
 
   // Found again by every copy: a copied car must never drive the original's body.
   struct BodyRef {
@@ -160,13 +203,19 @@ class VehicleController : public Component, public PhysicsAction {
   struct WheelWork {
     WheelCollider* w;
     Vec3 mount, point, normal;
-    float hitDistance;
+    Vec3 groundVelocity;  // of whatever the tyre stands on
     float load;
     bool front, driven;
   };
   std::vector<WheelWork> work_;
-  bool reversing_ = false;
-  float steerAngle_ = 0;
+  DrivePedals pedals_;
+  float steer_ = 0;        // the eased input, -1..1
+  float steerAngle_ = 0;   // degrees, of the front wheels
+  float placedSteer_ = 0;  // the angle the wheel models were last placed at
+  float wheelbase_ = 2.7f;
+  float frontAxle_ = 1.4f;  // ahead of the car's origin
+  float frontGrip_ = 1;     // the front tyres' sideways grip, for the steering limit
+  float slipAngle_ = 0;     // of the body, radians, in the last sub-step (for the yaw damping)
   bool flip_ = false;
 };
 

@@ -21,7 +21,9 @@ void SetMaximumSpeed(VehicleController* car, float kmh) {
 }
 
 void SetMaximumTorque(VehicleController* car, float torque) {
-  if (car) car->engineTorque = torque;
+  if (!car) return;
+  if (car->initialEngineTorque <= 0) car->initialEngineTorque = car->engineTorque;
+  car->engineTorque = torque;
 }
 
 void SetFrontSuspensionsSpringDamper(VehicleController* car, float damper) {

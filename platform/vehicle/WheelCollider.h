@@ -39,8 +39,12 @@ class WheelCollider : public Component {
   float spinAngle = 0;   // degrees, for the model
   float steerAngle = 0;  // degrees
   float slip = 0;        // 0 gripping .. 1 fully sliding
-  Vec3 mountLocal{};     // this object's position in the car's space
-  Quat modelBase{};      // the model's rotation in the car's space, as modelled
+  // How much of a rise in the ground the tyre has still to roll up: a ray sees a kerb's top at
+  // once, a tyre climbs onto it over the length of its own curve.
+  float groundLag = 0;        // metres
+  float lastHitDistance = 0;  // from the mount down to the ground, in the last sub-step
+  Vec3 mountLocal{};          // this object's position in the car's space
+  Quat modelBase{};           // the model's rotation in the car's space, as modelled
   bool modelBaseTaken = false;
 
   template <class B>

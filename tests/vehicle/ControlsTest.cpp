@@ -125,6 +125,33 @@ TEST_F(ControlsTest, WithTheKeyboardControllerTheScreenControlsAreOffAndKeysDriv
   EXPECT_GT(car_->speed, 5);
 }
 
+TEST_F(ControlsTest, AKeyEasesTheWheelToFullLockAndLetsItBackFasterAndTiltTakesTheSamePath) {
+  Scheme(ControllerType::Keyboard, false, false);
+  input().KeyDown("up");
+  Run(2);  // rolling, so full lock is the speed's
+  input().KeyUp("up");
+  input().KeyDown("right");
+  Run(0.12f);
+  EXPECT_GT(car_->steering(), 0.3f);
+  EXPECT_LT(car_->steering(), 0.7f);
+  Run(0.16f);
+  EXPECT_EQ(car_->steering(), 1);
+  EXPECT_NEAR(car_->wheelColliders[0]->steerAngle, car_->SteerLimit(), 0.5f);
+  EXPECT_LT(car_->SteerLimit(), car_->maxSteerAngle);  // less lock at speed
+  input().KeyUp("right");
+  Run(0.14f);
+  EXPECT_EQ(car_->steering(), 0);
+
+  // The phone's tilt, tipped at once to full lock, is eased in the same way.
+  Scheme(ControllerType::Mobile, true, false);
+  input().SetAcceleration({0.45f, 0, -0.9f});
+  Run(kDt);
+  EXPECT_EQ(car_->steerInput, 1);
+  EXPECT_LT(car_->steering(), 0.3f);
+  Run(0.3f);
+  EXPECT_EQ(car_->steering(), 1);
+}
+
 // Notes presses on its object.
 struct Tapped : Component {
   int presses = 0;

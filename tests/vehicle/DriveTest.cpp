@@ -1,6 +1,7 @@
 #include "DriveFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 
 namespace vx::test {
 namespace {
@@ -193,6 +194,9 @@ TEST_F(DriveTest, HittingAWallReportsTheCarAndTheImpulseAndNothingPassesThrough)
 
 TEST_F(DriveTest, AtThreeHundredTheCarDoesNotTunnelThroughAThinWall) {
   VehicleController& c = Spawn("VX_Titan");
+  // Engine and turbo at their top levels: well past 300.
+  VehicleCustomizer::SetMaximumSpeed(&c, 356);
+  VehicleCustomizer::SetMaximumTorque(&c, c.engineTorque * 1.28f);
   DriveUntil(
       c, [&] { return c.speed >= 300; }, 40, 1);
   const float z = c.body()->position().z + 60;

@@ -34,42 +34,47 @@ struct CarSpec {
   const char* name;
   std::array<float, 4> body, matte, glass;
   bool interior, led, spoiler;
+  // How it drives at upgrade level 0: top speed, torque at the driven wheels together, brake
+  // torque over all four (about 0.75 g, a little more up the classes, so the brake upgrade has
+  // the tyres' grip left to reach), which wheels drive, mass and the tyres' friction.
   float maxSpeed, torque, brake;  // km/h, N m, N m
   const char* drive;
-  float mass, length, width;
+  float mass, grip;
+  float length, width;
   int placeholderWheel;  // 0 none, 1 a mesh on each wheel model, 2 a child object under it
 };
 
-// One line per car of the catalogue; the garage's speed, handling and brake bars follow the top
-// speed, the torque and the brake torque.
+// One line per car of the catalogue, cheapest first: each class up is quicker, stops shorter and
+// grips better. The garage's speed, handling and brake bars follow the top speed, the torque and
+// the brake torque.
 // clang-format off
 const CarSpec kCars[] = {
   // name          body                       matte                      glass (tint, opacity)
-  //               interior led  spoiler  km/h  torque brake drive          mass  length width wheel
+  //               interior led  spoiler  km/h  torque brake drive          mass  grip   length width wheel
   {"VX_Falcon",  {0.75f, 0.08f, 0.06f, 1},  {0.1f, 0.1f, 0.1f, 1},     {0.1f, 0.1f, 0.12f, 0.55f},
-                 true,  true,  false,     240,  2600,  4500, "RearWheels",  1350, 4.4f,  1.85f, 1},
+                 true,  true,  false,     160,  2200,  3330, "RearWheels",  1350, 1.05f, 4.4f,  1.85f, 1},
   {"VX_Kestrel", {0.95f, 0.95f, 0.92f, 1},  {0.15f, 0.15f, 0.15f, 1},  {0.1f, 0.1f, 0.1f, 0.5f},
-                 true,  false, false,     245,  2700,  4800, "FrontWheels", 1300, 4.3f,  1.82f, 0},
+                 true,  false, false,     170,  2300,  3230, "FrontWheels", 1300, 1.05f, 4.3f,  1.82f, 0},
   {"VX_Halcyon", {0.2f, 0.6f, 0.35f, 1},    {0.9f, 0.9f, 0.9f, 1},     {0.05f, 0.1f, 0.05f, 0.55f},
-                 false, true,  false,     255,  2800,  5200, "RearWheels",  1380, 4.45f, 1.86f, 2},
+                 false, true,  false,     180,  2500,  3460, "RearWheels",  1380, 1.08f, 4.45f, 1.86f, 2},
   {"VX_Stinger", {0.1f, 0.3f, 0.8f, 1},     {0.85f, 0.85f, 0.85f, 1},  {0.05f, 0.05f, 0.05f, 0.6f},
-                 false, true,  true,      285,  3100,  6500, "RearWheels",  1400, 4.5f,  1.9f,  2},
+                 false, true,  true,      195,  2700,  3560, "RearWheels",  1400, 1.10f, 4.5f,  1.9f,  2},
   {"VX_Cinder",  {0.45f, 0.45f, 0.47f, 1},  {0.9f, 0.3f, 0.05f, 1},    {0.1f, 0.1f, 0.1f, 0.6f},
-                 true,  true,  true,      265,  2900,  5600, "RearWheels",  1390, 4.5f,  1.88f, 0},
+                 true,  true,  true,      205,  2800,  3580, "RearWheels",  1390, 1.12f, 4.5f,  1.88f, 0},
   {"VX_Onyx",    {0.05f, 0.05f, 0.06f, 1},  {0.7f, 0.7f, 0.75f, 1},    {0.02f, 0.02f, 0.02f, 0.7f},
-                 true,  true,  false,     290,  3200,  6800, "AllWheels",   1450, 4.6f,  1.92f, 1},
+                 true,  true,  false,     215,  3000,  3770, "AllWheels",   1450, 1.12f, 4.6f,  1.92f, 1},
   {"VX_Ember",   {0.9f, 0.35f, 0.05f, 1},   {0.1f, 0.1f, 0.1f, 1},     {0.1f, 0.05f, 0.05f, 0.5f},
-                 false, true,  true,      295,  3300,  7000, "RearWheels",  1420, 4.5f,  1.9f,  0},
+                 false, true,  true,      225,  3100,  3740, "RearWheels",  1420, 1.15f, 4.5f,  1.9f,  0},
   {"VX_Quasar",  {0.55f, 0.1f, 0.7f, 1},    {0.9f, 0.85f, 0.2f, 1},    {0.1f, 0.05f, 0.12f, 0.6f},
-                 true,  true,  true,      300,  3400,  7400, "AllWheels",   1460, 4.6f,  1.94f, 2},
+                 true,  true,  true,      235,  3300,  3900, "AllWheels",   1460, 1.15f, 4.6f,  1.94f, 2},
   {"VX_Nimbus",  {0.85f, 0.88f, 0.95f, 1},  {0.2f, 0.35f, 0.7f, 1},    {0.1f, 0.12f, 0.15f, 0.45f},
-                 true,  true,  false,     305,  3450,  7800, "RearWheels",  1440, 4.55f, 1.9f,  1},
+                 true,  true,  false,     245,  3400,  3860, "RearWheels",  1440, 1.18f, 4.55f, 1.9f,  1},
   {"VX_Vortex",  {0.95f, 0.8f, 0.05f, 1},   {0.05f, 0.05f, 0.05f, 1},  {0.05f, 0.05f, 0.05f, 0.65f},
-                 false, true,  true,      310,  3500,  8000, "AllWheels",   1480, 4.6f,  1.95f, 0},
+                 false, true,  true,      255,  3600,  4010, "AllWheels",   1480, 1.18f, 4.6f,  1.95f, 0},
   {"VX_Titan",   {0.08f, 0.08f, 0.09f, 1},  {0.9f, 0.55f, 0.05f, 1},   {0.1f, 0.12f, 0.1f, 0.5f},
-                 true,  false, true,      320,  3600,  8500, "AllWheels",   1500, 4.6f,  1.95f, 0},
+                 true,  false, true,      265,  3800,  4060, "AllWheels",   1500, 1.20f, 4.6f,  1.95f, 0},
   {"VX_Aether",  {0.7f, 0.75f, 0.78f, 1},   {0.1f, 0.6f, 0.9f, 1},     {0.05f, 0.1f, 0.15f, 0.6f},
-                 true,  true,  true,      340,  3700,  9500, "AllWheels",   1520, 4.7f,  1.98f, 1},
+                 true,  true,  true,      280,  4000,  4110, "AllWheels",   1520, 1.22f, 4.7f,  1.98f, 1},
 };
 // clang-format on
 
@@ -399,10 +404,27 @@ void WriteCar(const CarSpec& c) {
     children.push_back(led);
   }
 
-  // Wheels: colliders hang from mounts; the models are where the wheels are drawn.
+  // Wheels: colliders hang from mounts; the models are where the wheels are drawn. The springs
+  // give the body its bounce on its wheels, each as stiff as the weight it carries, so the car
+  // sits level; half of critical damping, the same at every wheel (the suspension upgrade sets
+  // all four from one); a travel that leaves room above the ride height for a kerb. The anti-roll
+  // bars bring the roll in a 1 g corner to about three degrees.
   const float track = W / 2 - 0.12f, front = L * 0.31f, rear = -L * 0.3f;
-  const float rest = c.mass * 9.81f / 4 / 35000;  // spring compression at rest
-  const float mountY = kWheelRadius + 0.2f - rest;
+  constexpr float kTravel = 0.35f;
+  constexpr float kBounce = 1.2f;                                // hertz
+  const float rate = (2 * kPi * kBounce) * (2 * kPi * kBounce);  // spring per kilogram carried
+  const std::string drive = c.drive;
+  // The weight sits over the driven wheels a little, as the engine does.
+  const float weightForward = drive == "FrontWheels" ? 0.25f : drive == "RearWheels" ? -0.1f : 0;
+  const float frontShare = (weightForward - rear) / (front - rear);
+  auto springFor = [&](bool isFront) {
+    const float carried = c.mass * (isFront ? frontShare : 1 - frontShare) / 2;
+    return std::round(carried * rate / 100) * 100;
+  };
+  const float cornerMass = c.mass / 4;
+  const float damper = std::round(std::sqrt(cornerMass * cornerMass * rate) / 10) * 10;
+  const float rest = 9.81f / rate;  // spring compression at rest, the same at every wheel
+  const float mountY = kWheelRadius + kTravel - rest;
   struct Corner {
     const char* key;
     float x, z;
@@ -414,11 +436,12 @@ void WriteCar(const CarSpec& c) {
     Json wc = Object(std::string("Collider") + k.key,
                      {{{"type", "WheelCollider"},
                        {"radius", kWheelRadius},
-                       {"suspensionDistance", 0.2f},
-                       {"suspensionSpring", {{"spring", 35000}, {"damper", 4500}}},
+                       {"suspensionDistance", kTravel},
+                       {"suspensionSpring", {{"spring", springFor(k.z > 0)}, {"damper", damper}}},
+                       {"forwardGrip", c.grip},
                        // The rear holds a little better than the front: the car understeers
                        // gently at the limit instead of spinning.
-                       {"sidewaysGrip", k.z > 0 ? 1.05f : 1.15f},
+                       {"sidewaysGrip", c.grip * (k.z > 0 ? 0.95f : 1.05f)},
                        {"wheelModel", std::string("w") + k.key}}});
     wc["id"] = std::string("c") + k.key;
     wc["position"] = V(k.x, mountY, k.z);
@@ -440,6 +463,9 @@ void WriteCar(const CarSpec& c) {
   children.push_back(colliders);
   children.push_back(models);
 
+  // The handbrake is strong enough to lock the rear wheels. The brakes share out as the weight
+  // does under hard braking.
+  const float brakeBalance = std::round((frontShare + 0.16f) * 100) / 100;
   Json controller = {{"type", "VehicleController"},
                      {"wheelColliders", {"cFL", "cFR", "cRL", "cRR"}},
                      {"frontLeftWheelTransform", "wFL"},
@@ -449,7 +475,9 @@ void WriteCar(const CarSpec& c) {
                      {"maximumSpeed", c.maxSpeed},
                      {"engineTorque", c.torque},
                      {"brakeTorque", c.brake},
-                     {"handbrakeTorque", c.brake * 0.6f},
+                     {"handbrakeTorque", std::round(c.mass * 9.81f * kWheelRadius / 10) * 10},
+                     {"brakeBalance", brakeBalance},
+                     {"antiRoll", 12000},
                      {"driveType", c.drive}};
   Json carMod = {{"type", "VX_CarMod"},
                  {"carBody", "body"},
@@ -463,7 +491,7 @@ void WriteCar(const CarSpec& c) {
       Object(name,
              {{{"type", "RigidBody"},
                {"mass", c.mass},
-               {"centerOfMass", V(0, 0.45f, 0.05f)},
+               {"centerOfMass", V(0, 0.45f, weightForward)},
                {"angularDrag", 0.1f},
                {"interpolate", true},
                {"continuousCollision", true}},
