@@ -167,12 +167,8 @@ RouteFollower::Axes RouteFollower::Steer(const VehicleController& car) {
   const Vec3 local = t.InverseTransformPoint(PointAt(progress_ + aim));
   const float alpha = std::atan2(local.x, local.z);
   const float wheel = std::atan(2 * wheelbase_ * std::sin(alpha) / aim) * kRadToDeg;
-  // The car turns its wheels as far as its speed allows: full lock at walking pace, the
-  // high-speed angle from 60 % of the top speed.
-  const float f =
-      std::clamp(std::fabs(v) * kKmh / std::max(car.maximumSpeed * 0.6f, 1.0f), 0.0f, 1.0f);
-  const float limit = car.maxSteerAngle + (car.highSpeedSteerAngle - car.maxSteerAngle) * f;
-  axes.steering = std::clamp(wheel / std::max(limit, 1.0f), -1.0f, 1.0f);
+  // The car turns its wheels as far as its speed and its tyres allow.
+  axes.steering = std::clamp(wheel / std::max(car.SteerLimit(), 1.0f), -1.0f, 1.0f);
 
   // The point lies behind: turn round slowly at full lock.
   float target = SafeSpeed(std::fabs(v));

@@ -9,13 +9,16 @@
 //   steering          the input eases towards the stick or key (a key reaches full lock in
 //                     steerRampTime and lets go faster); full lock shrinks with speed to the
 //                     angle that uses the front tyres' grip, so a hard input corners at the
-//                     limit rather than past it
-//   slides            yaw is damped while the car is nearly straight, so a twitch settles; past
-//                     that a slide is the tyres' own, held by counter-steer and throttle
+//                     limit rather than past it; towards a slide it reaches past the way the
+//                     front is going, so counter-steer can catch it
+//   slides            yaw is damped while the car is nearly straight (further out once the
+//                     wheel is let go), so a twitch settles and a let-go slide ends; past that
+//                     a slide is the tyres' own, held by counter-steer and throttle
 //   drive and brakes  the drive never asks more of the driven tyres than they have left beside
 //                     cornering (traction control, tractionControl of it with the engine as
-//                     built, all of it once the turbo has added a quarter); the anti-lock brake
-//                     keeps each tyre just under its peak
+//                     built, all of it once the turbo has added a quarter); in a slide it
+//                     steps aside and the throttle breaks the driven wheels loose; the
+//                     anti-lock brake keeps each tyre just under its peak
 //   pedals            DrivePedals: the brake holds a stopped car; reverse only from a standstill
 //
 // Known weak points of raycast wheels and how this one deals with them:

@@ -5,6 +5,7 @@
 #include "CityFixture.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 
 namespace vx::test {
 namespace {
@@ -18,6 +19,9 @@ TEST_F(ChaseCameraTest, TheCameraMovesEvenlyFrameToFrameAtSpeed) {
   VehicleController& car = *g.currentCarController;
   car.externalInput = true;
   car.throttleInput = 1;
+  // Tuned to reach 150 km/h soon and hold it there, before the road runs out.
+  VehicleCustomizer::SetMaximumSpeed(&car, 152);
+  VehicleCustomizer::SetMaximumTorque(&car, car.engineTorque * 2);
   FramesUntil([&] { return car.speed > 150; }, 20);
   ASSERT_GT(car.speed, 150);
   const Transform& camera = g.mainCam->transform();

@@ -82,7 +82,8 @@ TEST_F(CitySessionTest, TheCarDrivesWithTheKeysAndUpgradesMakeItFaster) {
   auto tuned = Probes();
   ASSERT_EQ(tuned.size(), 4u);
   EXPECT_GT(tuned[3].kmh, stock[1].kmh + 5) << "the same ten seconds, faster";
-  EXPECT_GT(Game()->currentCarController->maximumSpeed, 240 * 1.12f);
+  const VehicleController& car = *Game()->currentCarController;
+  EXPECT_GT(car.maximumSpeed, car.InitialMaximumSpeed() * 1.12f);
 }
 
 TEST_F(CitySessionTest, TheCarDrivesItselfAlongTheRoadsToTheApronAndStopsThere) {

@@ -102,8 +102,12 @@ struct Figures {
 };
 
 // The README's table: one row per car, both levels.
-std::map<int, std::pair<Figures, Figures>>& Table() {
-  static std::map<int, std::pair<Figures, Figures>> rows;
+struct Row {
+  const char* drive;
+  Figures base, top;
+};
+std::map<int, Row>& Table() {
+  static std::map<int, Row> rows;
   return rows;
 }
 
@@ -114,25 +118,14 @@ class HandlingTest : public ::testing::TestWithParam<int> {
     if (!file) return;
     std::ofstream out(file);
     out << "| Car | Drive | 0–100 km/h | Top speed | 100–0 km/h |\n|---|---|---|---|---|\n";
-    char line[256];
-    for (const auto& [index, levels] : Table()) {
-      auto t = [](float a, float b, const char* unit, const char* fmt) {
-        char s[64];
-        std::snprintf(s, sizeof s, fmt, a, b, unit);
-        return std::string(s);
-      };
-      const Figures &a = levels.first, &b = levels.second;
-      std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %s |\n", kCars[index] + 3,
-                    Drives()[index].c_str(),
-                    t(a.toHundred, b.toHundred, "s", "%.1f / %.1f %s").c_str(),
-                    t(a.top, b.top, "km/h", "%.0f / %.0f %s").c_str(),
-                    t(a.stop, b.stop, "m", "%.1f / %.1f %s").c_str());
+    for (const auto& [index, row] : Table()) {
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "| %s | %s | %.1f / %.1f s | %.0f / %.0f km/h | %.1f / %.1f m |\n",
+                    kCars[index] + 3, row.drive, row.base.toHundred, row.top.toHundred,
+                    row.base.top, row.top.top, row.base.stop, row.top.stop);
       out << line;
     }
-  }
-  static std::map<int, std::string>& Drives() {
-    static std::map<int, std::string> d;
-    return d;
   }
 
   // Sprint from rest to 100 and on to the top speed, then the stop from 100; the car is then
@@ -283,17 +276,17 @@ class HandlingTest : public ::testing::TestWithParam<int> {
 TEST_P(HandlingTest, SteersBrakesAndParksAsTrustedAndEveryUpgradeShows) {
   const int index = GetParam();
   Figures levels[2];
+  const char* drive = "";
   for (int i = 0; i < 2; ++i) {
     const int level = i * 5;
     Proving p(index, level);
     levels[i] = SprintAndStop(p);
-    if (i == 0)
-      Drives()[index] =
-          std::string(EnumNames<DriveType>::names[static_cast<int>(p.car().driveType)]);
+    const char* const drives[] = {"front", "rear", "all four"};
+    drive = drives[static_cast<int>(p.car().driveType)];
     CheckLevel(p, "level " + std::to_string(level));
   }
   const Figures &base = levels[0], &top = levels[1];
-  Table()[index] = {base, top};
+  Table()[index] = {drive, base, top};
   // The classes spread out and the top level stays believable.
   EXPECT_GE(base.top, 155);
   EXPECT_LE(base.top, 285);
