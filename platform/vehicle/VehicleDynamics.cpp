@@ -269,13 +269,14 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
     const bool rear = !ww.front;
     const float handbrakeForce = rear ? handbrake * handbrakeTorque * 0.5f / w.radius : 0;
 
+    const bool locked = !pedal.hold && handbrakeForce * h > gripLong;
     float jLong = 0, jLat = 0;
     if (pedal.hold) {
       // Standing still: held where it stands, within the grip.
       jLong = std::clamp(-vLong * mLong, -gripLong, gripLong);
       jLat = std::clamp(-vLat * mLat, -gripLat, gripLat);
       w.slip = 0;
-    } else if (handbrakeForce * h > gripLong) {
+    } else if (locked) {
       // Locked by the handbrake: the tyre slides, its sliding grip acting against the way its
       // contact moves over the ground, so the rear lets go sideways as well.
       const float sliding = std::sqrt(vLong * vLong + vLat * vLat);
@@ -321,7 +322,9 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
         jLong *= total / used;
         jLat *= total / used;
       }
-      w.slip = Clamp01(std::max((slipOverPeak - 1) / 1.5f, (used - 1) * 2));
+      // Near its limit a tyre starts to squeal; past its peak slip angle, or asked for more
+      // than it has, it slides.
+      w.slip = Clamp01(std::max({(used - 0.6f) / 0.4f, slipOverPeak - 1}));
     }
 
     // Applied between the ground and the centre of mass: the higher, the less the body rolls
@@ -333,7 +336,7 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
                            PushMode::Impulse);
 
     // How fast the wheel turns: rolling, or locked by the handbrake.
-    w.spinRate = w.slip >= 1 && handbrakeForce > 0 ? 0 : vLong / w.radius;
+    w.spinRate = locked ? 0 : vLong / w.radius;
   }
 
   // Yaw damping: while the car runs nearly straight along its path, yaw beyond what the front
@@ -342,9 +345,11 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   // or to let go. The handbrake asks for a slide, so it has one.
   const Vec3 planar = v - up * Vec3::Dot(v, up);
   const float planarSpeed = planar.Length();
-  float slip = 0;
-  if (grounded >= 2 && planarSpeed > kYawDampedFrom && handbrake == 0) {
-    slip = std::atan2(Vec3::Dot(v, right), Vec3::Dot(v, fwd));
+  // Measured only while the car goes forwards: backing up is not a slide.
+  const float along = Vec3::Dot(v, fwd);
+  const bool slipMeans = grounded >= 2 && planarSpeed > kYawDampedFrom && along > 0;
+  float slip = slipMeans ? std::atan2(Vec3::Dot(v, right), along) : 0;
+  if (slipMeans && handbrake == 0) {
     const float letGo = Clamp01(1 - std::fabs(steer_) / kLetGoSteering);
     const float fade = kYawFadeSteered + (kYawFadeLetGo - kYawFadeSteered) * letGo;
     const float moving = Clamp01(planarSpeed - kYawDampedFrom);
@@ -357,8 +362,6 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
     const float turn =
         kSlipRateDamping * (slip - slipAngle_) * rateWeight - yawDamping * excess * h * weight;
     if (turn != 0) rb->SetAngularVelocity(rb->angularVelocity() + up * turn);
-  } else if (handbrake > 0 && planarSpeed > kYawDampedFrom) {
-    slip = std::atan2(Vec3::Dot(v, right), Vec3::Dot(v, fwd));
   }
   slipAngle_ = slip;
 
