@@ -69,8 +69,8 @@ float DriveCurve(float fractionOfTop) {
 }
 
 // What is left to climb of a rise `lag` (at most the radius) once the tyre has rolled
-// `travelled` further: its edge meets the tyre's curve ahead of the axle and slides down it to
-// the bottom, where the climb is done.
+// `travelled` further: the rise's edge touches the tyre ahead of the axle and, as the tyre rolls
+// on, lower and lower down its curve, until it is under the axle and the climb is done.
 float Climb(float lag, float radius, float travelled) {
   if (lag <= 0) return 0;
   const float ahead = std::sqrt(std::max(0.0f, lag * (2 * radius - lag)));

@@ -38,7 +38,7 @@ class WheelCollider : public Component {
   float spinRate = 0;    // radians per second about the axle
   float spinAngle = 0;   // degrees, for the model
   float steerAngle = 0;  // degrees
-  float slip = 0;        // 0 gripping .. 1 fully sliding
+  float slip = 0;        // 0 well within its grip .. 1 at its limit or sliding
   // How much of a rise in the ground the tyre has still to roll up: a ray sees a kerb's top at
   // once, a tyre climbs onto it over the length of its own curve.
   float groundLag = 0;        // metres
