@@ -54,6 +54,8 @@ void VX_GameManager::ApplyTimeHold() {
 }
 
 void VX_GameManager::Pause() {
+  // Behind the loading overlay the pause screen could not be seen; only its key reaches here.
+  if (loadingVisual && loadingVisual->IsShown()) return;
   pausedByPlayer_ = true;
   ApplyTimeHold();
   if (auto* audio = engine().system<AudioSystem>()) audio->SetListenerPaused(true);

@@ -65,10 +65,17 @@ TEST_F(HudControlsTest, TheSteeringSettingPicksTheControlsAndThePedalsDrive) {
   EXPECT_THAT(Errors(), ::testing::IsEmpty());
 }
 
-TEST_F(HudControlsTest, EscapePausesAndResumes) {
-  OpenCity();
+TEST_F(HudControlsTest, EscapePausesAndResumesOnceTheCityIsReady) {
+  WriteCity();  // with the areas streaming in behind the overlay
+  VX_GameManager& g = OpenCity();
   Frames(2);
   Input& in = Input::Of(*engine_);
+  in.KeyDown("escape");
+  Frames(1);
+  in.KeyUp("escape");
+  Frames(1);
+  EXPECT_EQ(engine_->time().timeScale(), 1) << "nothing to pause behind the loading overlay";
+  FramesUntil([&] { return g.cityReady(); });
   in.KeyDown("escape");
   Frames(1);
   in.KeyUp("escape");
