@@ -21,6 +21,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, Engine&
   if (!f->window_) return nullptr;
   f->renderer_ = std::make_unique<Renderer>();
   if (!f->renderer_->Init(error)) return nullptr;
+  f->renderer_->ChooseAntiAliasing(options.antiAliasing);
+  if (f->renderer_->softwareRenderer() && !options.antiAliasing)
+    engine.log().Info("window: multisampling off on a software renderer (--msaa N turns it on)");
   if (!f->renderer_->ui().warning().empty()) engine.log().Error(f->renderer_->ui().warning());
   f->audio_ = std::make_unique<AudioOutput>();
   if (options.audio) {

@@ -10,6 +10,7 @@
 // An offscreen run (hidden window) does the same with a fixed step and reads the last frame
 // with Capture().
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "render/Bitmap.h"
@@ -26,7 +27,8 @@ class FramePacer;
 struct FrontEndOptions {
   WindowOptions window;
   bool audio = true;
-  double frameCapHz = 60;  // without vsync
+  double frameCapHz = 60;           // without vsync
+  std::optional<int> antiAliasing;  // samples at every level; unset: the renderer's default
 };
 
 class FrontEnd {

@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/math/Color.h"
-#include "render/Mat4.h"
+#include "engine/math/Mat4.h"
 
 namespace vx {
 namespace {
@@ -54,6 +54,11 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
   glBindAttribLocation(p, 2, "aUv0");
   glBindAttribLocation(p, 3, "aUv1");
   glBindAttribLocation(p, 4, "aColor");
+  // Per instance: the world matrix by column, the normal matrix by column, and the surface's
+  // reflection and shadow strengths.
+  static const char* const kInstance[] = {"iModel0",  "iModel1",  "iModel2",  "iModel3",
+                                          "iNormal0", "iNormal1", "iNormal2", "iSurface"};
+  for (GLuint i = 0; i < 8; ++i) glBindAttribLocation(p, 5 + i, kInstance[i]);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -80,6 +85,14 @@ int GlProgram::Location(const char* name) {
   int loc = glGetUniformLocation(id_, name);
   locations_.emplace(name, loc);
   return loc;
+}
+
+void GlProgram::Set(int location, int v) { glUniform1i(location, v); }
+void GlProgram::Set(int location, float v) { glUniform1f(location, v); }
+void GlProgram::Set(int location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void GlProgram::Set(int location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+void GlProgram::Set(int location, const Mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
 }
 
 void GlProgram::Set(const char* name, int v) { glUniform1i(Location(name), v); }

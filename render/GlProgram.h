@@ -1,5 +1,6 @@
 #pragma once
-// One linked GLSL program with its uniform locations looked up once.
+// One linked GLSL program. Frames set uniforms by location, looked up once after Build() by
+// Location(); the setters by name look the location up in a table and serve the rare uniforms.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,11 @@ class GlProgram {
   void Use() const;
 
   int Location(const char* name);
+  static void Set(int location, int v);
+  static void Set(int location, float v);
+  static void Set(int location, const Vec3& v);
+  static void Set(int location, const Color& c);
+  static void Set(int location, const Mat4& m);
   void Set(const char* name, int v);
   void Set(const char* name, float v);
   void Set(const char* name, float x, float y);

@@ -96,6 +96,12 @@ void GpuCache::Upload(const Mesh& m, GpuMesh& g) {
   attr(1, 3, 3);
   attr(2, 2, 6);
   attr(3, 2, 8);
+  // The per-instance attributes (5 to 12) advance once per instance; the renderer points them
+  // into its buffer of instances before each draw.
+  for (GLuint i = 5; i <= 12; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(m.indices.size());
   g.revision = m.revision();

@@ -10,6 +10,8 @@ struct RenderQuality {
   float shadowDistance = 60;  // metres from the camera that receive the sun's shadow
   float drawDistance = 0;     // metres; 0 keeps each camera's far clip
   int antiAliasing = 0;       // samples of the 3D view; 0 or 1: off
+  int pixelLights = 8;        // point and spot lights a pixel takes at most
+  float lightDistance = 150;  // metres; further lights only glow, they light nothing
 };
 
 }  // namespace vx

@@ -17,6 +17,11 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  software_ = renderer.find("llvmpipe") != std::string::npos ||
+              renderer.find("softpipe") != std::string::npos ||
+              renderer.find("Software Rasterizer") != std::string::npos;
   cache_ = std::make_unique<GpuCache>();
   scene_ = std::make_unique<SceneRenderer>(*cache_);
   if (!scene_->Init(error)) return false;
@@ -36,7 +41,8 @@ RenderQuality Renderer::QualityOf(Engine& engine) {
   QualitySettings& settings = QualitySettings::Of(engine);
   const QualityLevel& l = settings.current();
   if (settings.revision() != qualityRevision_) {
-    if (qualityRevision_ == ~0ull || settings.lastChangeExpensive()) samples_ = l.antiAliasing;
+    if (qualityRevision_ == ~0ull || settings.lastChangeExpensive())
+      samples_ = chosenSamples_ ? *chosenSamples_ : software_ ? 0 : l.antiAliasing;
     qualityRevision_ = settings.revision();
   }
   RenderQuality q;
@@ -49,8 +55,17 @@ RenderQuality Renderer::QualityOf(Engine& engine) {
   while (q.shadowMapSize < 2048 && static_cast<float>(q.shadowMapSize) < l.shadowDistance * 40)
     q.shadowMapSize *= 2;
   q.drawDistance = l.drawDistance;
+  q.pixelLights = l.pixelLights;
+  q.lightDistance = l.lightDistance;
   return q;
 }
+
+void Renderer::ChooseAntiAliasing(std::optional<int> samples) {
+  chosenSamples_ = samples;
+  qualityRevision_ = ~0ull;  // taken again at the next frame
+}
+
+void Renderer::SetPlainDrawing(bool plain) { scene_->SetPlain(plain); }
 
 void Renderer::Draw(Engine& engine, int width, int height) {
   Draw(engine, width, height, QualityOf(engine));

@@ -5,6 +5,7 @@
 // screenshot reads exactly what the player would see.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "render/Bitmap.h"
@@ -46,6 +47,14 @@ class Renderer {
   // The engine's current quality level as the renderer uses it. Anti-aliasing is an
   // expensive change: a level set without expensive changes keeps the samples in use.
   RenderQuality QualityOf(Engine& engine);
+  // Multisampling follows the quality level, except on a software renderer, where resolving the
+  // samples costs more than drawing the scene and it stays off. A choice of samples (0: off)
+  // holds at every level instead; nullopt goes back to the default.
+  void ChooseAntiAliasing(std::optional<int> samples);
+  // The driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+  bool softwareRenderer() const { return software_; }
+  // Plain drawing (see SceneRenderer::SetPlain), for checking the shortcuts against.
+  void SetPlainDrawing(bool plain);
 
  private:
   std::unique_ptr<GpuCache> cache_;
@@ -54,6 +63,8 @@ class Renderer {
   std::unique_ptr<RenderTarget> sceneTarget_, multisampled_, frame_;
   std::uint64_t qualityRevision_ = ~0ull;
   int samples_ = 0;
+  std::optional<int> chosenSamples_;
+  bool software_ = false;
 };
 
 }  // namespace vx

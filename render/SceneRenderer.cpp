@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/RenderSettings.h"
 #include "render/GpuCache.h"
 #include "render/Shaders.h"
@@ -37,14 +40,15 @@ struct SceneRenderer::MaterialParams {
 struct SceneRenderer::Item {
   const GpuMesh* mesh;
   const MaterialParams* material;
-  Mat4 world;
-  Vec3 center;  // world bounding sphere
+  const Mat4* world;  // the transform's own, which nothing changes while a frame is drawn
+  Vec3 center;        // world bounding sphere
   float radius;
   float depth;  // along the camera's forward axis
   float reflect;
   const std::shared_ptr<Texture>* environment;  // the probe's panorama, or null
-  bool castShadows, receiveShadows;
-  unsigned order;  // grouping key for the opaque pass
+  bool receiveShadows;
+  unsigned order;    // grouping key for the opaque pass
+  int instance = 0;  // its place in the frame's instance data
 };
 
 struct SceneRenderer::LightData {
@@ -57,38 +61,83 @@ struct SceneRenderer::LightData {
   bool shadows;
 };
 
+// The uniforms of a program that draws surfaces, looked up once; -1 where it has none.
+struct SceneRenderer::SurfaceProgram {
+  GlProgram program;
+  int viewProj, cameraPos, fogColor, fogDensity, ambientSky, ambientEquator, ambientGround;
+  int color, hasMainTex, mainST, emission, hasEmissionMap, detail, detailST, uvSec, gloss,
+      shininess, metallic, clearCoat, hasEnvironment;
+  int dirCount, dirLight, dirColor, sunShadow, grid, gridCells, gridSlots;
+  int shadowMatrix, shadowTexel, shadowNormalOffset;
+  int projector, projectorDir, hasTexture;
+
+  void Resolve() {
+    GlProgram& p = program;
+    viewProj = p.Location("uViewProj");
+    cameraPos = p.Location("uCameraPos");
+    fogColor = p.Location("uFogColor");
+    fogDensity = p.Location("uFogDensity");
+    ambientSky = p.Location("uAmbientSky");
+    ambientEquator = p.Location("uAmbientEquator");
+    ambientGround = p.Location("uAmbientGround");
+    color = p.Location("uColor");
+    hasMainTex = p.Location("uHasMainTex");
+    mainST = p.Location("uMainST");
+    emission = p.Location("uEmission");
+    hasEmissionMap = p.Location("uHasEmissionMap");
+    detail = p.Location("uDetail");
+    detailST = p.Location("uDetailST");
+    uvSec = p.Location("uUVSec");
+    gloss = p.Location("uGloss");
+    shininess = p.Location("uShininess");
+    metallic = p.Location("uMetallic");
+    clearCoat = p.Location("uClearCoat");
+    hasEnvironment = p.Location("uHasEnvironment");
+    dirCount = p.Location("uDirCount");
+    dirLight = p.Location("uDirLight[0]");
+    dirColor = p.Location("uDirColor[0]");
+    sunShadow = p.Location("uSunShadow");
+    grid = p.Location("uGrid");
+    gridCells = p.Location("uGridCells");
+    gridSlots = p.Location("uGridSlots");
+    shadowMatrix = p.Location("uShadowMatrix");
+    shadowTexel = p.Location("uShadowTexel");
+    shadowNormalOffset = p.Location("uShadowNormalOffset");
+    projector = p.Location("uProjector");
+    projectorDir = p.Location("uProjectorDir");
+    hasTexture = p.Location("uHasTexture");
+  }
+};
+
+// The point and spot lights that reach one cell of the light grid, the best first.
+struct SceneRenderer::CellLights {
+  int count = 0;
+  std::array<std::pair<float, int>, shaders::kMaxCellLights> best;
+  void Offer(float score, int light, int slots) {
+    if (count == slots && score >= best[static_cast<size_t>(count - 1)].first) return;
+    int at = count < slots ? count++ : count - 1;
+    while (at > 0 && best[static_cast<size_t>(at - 1)].first > score) {
+      best[static_cast<size_t>(at)] = best[static_cast<size_t>(at - 1)];
+      --at;
+    }
+    best[static_cast<size_t>(at)] = {score, light};
+  }
+};
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-struct Plane {
-  Vec3 n;
-  float d;
-};
-
-// Clip planes of a view-projection, pointing inwards (left, right, bottom, top, near, far).
-void FrustumPlanes(const Mat4& m, Plane out[6]) {
-  auto row = [&](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
-  Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  auto make = [](Vec4 a, Vec4 b, float s) {
-    Vec3 n{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
-    float d = a.w + s * b.w;
-    float l = n.Length();
-    return l > 0 ? Plane{n / l, d / l} : Plane{n, d};
-  };
-  out[0] = make(r3, r0, 1);
-  out[1] = make(r3, r0, -1);
-  out[2] = make(r3, r1, 1);
-  out[3] = make(r3, r1, -1);
-  out[4] = make(r3, r2, 1);
-  out[5] = make(r3, r2, -1);
-}
-
-bool SphereVisible(const Plane planes[6], Vec3 c, float r) {
-  for (int i = 0; i < 6; ++i)
-    if (Vec3::Dot(planes[i].n, c) + planes[i].d < -r) return false;
-  return true;
-}
+// Per instance: world matrix 16, normal matrix 9, surface 2, and one spare to keep rows aligned.
+constexpr int kInstanceFloats = 28;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+// Point and spot lights a view takes per pixel at most, nearest first.
+constexpr int kMaxGridLights = 256;
+// Cells of the light grid along each side, at most; they are never smaller than this.
+constexpr int kMaxGridCells = 64;
+constexpr float kMinGridCell = 4;
+// The shadow map's box moves in steps of this fraction of its width, so a camera moving a
+// little keeps the map it has.
+constexpr float kShadowStepFraction = 1.0f / 8;
 
 Mat4 CameraProjection(const Camera& c, float aspect, float farClip) {
   float n = std::max(c.nearClip, 0.001f);
@@ -109,48 +158,70 @@ Mat4 ProjectorMatrix(const Projector& p) {
   return proj * ViewMatrix(t);
 }
 
-void SetVec4Array(GlProgram& p, const char* name, const Vec4* v, int n) {
-  glUniform4fv(p.Location(name), n, &v[0].x);
+// Points a mesh's instance attributes at instance `first` of the bound buffer of instances.
+void PointInstances(unsigned buffer, int first) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const auto base = static_cast<std::size_t>(first) * kInstanceStride;
+  auto at = [&](std::size_t floats) {
+    return reinterpret_cast<const void*>(base + floats * sizeof(float));
+  };
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(5 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(i * 4));
+  for (GLuint i = 0; i < 3; ++i)
+    glVertexAttribPointer(9 + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride, at(16 + i * 3));
+  glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, kInstanceStride, at(25));
 }
+
+void AppendInstance(std::vector<float>& out, const Mat4& world, float reflect, float shadow) {
+  out.insert(out.end(), world.m.begin(), world.m.end());
+  auto nm = world.NormalMatrix();
+  out.insert(out.end(), nm.begin(), nm.end());
+  out.push_back(reflect);
+  out.push_back(shadow);
+  out.push_back(0);
+}
+
+// A digest of what a kept picture depends on: its matrix and a set of parts, in any order.
+struct Digest {
+  std::uint64_t matrix = 0, parts = 0, count = 0;
+  static std::uint64_t Mix(std::uint64_t v) {
+    v += 0x9e3779b97f4a7c15ull;
+    v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ull;
+    v = (v ^ (v >> 27)) * 0x94d049bb133111ebull;
+    return v ^ (v >> 31);
+  }
+  void Add(const Mat4& m) {
+    for (float f : m.m) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      matrix = Mix(matrix ^ bits);
+    }
+  }
+  void AddPart(std::uint64_t id, std::uint64_t version) {
+    parts += Mix(id * 0x100000001b3ull ^ version);
+    ++count;
+  }
+  std::uint64_t value() const { return Mix(matrix ^ Mix(parts ^ Mix(count))) | 1; }
+};
 
 }  // namespace
 
-void SceneRenderer::Found::Clear() {
-  cameras.clear();
-  lights.clear();
-  renderers.clear();
-  probes.clear();
-  projectors.clear();
-  flares.clear();
-}
-
-void SceneRenderer::Found::Walk(const SceneObject& o) {
-  if (!o.IsShown()) return;
-  for (const auto& c : o.components()) {
-    if (!c->IsActive()) continue;
-    Component* p = c.get();
-    if (auto* r = dynamic_cast<MeshRenderer*>(p))
-      renderers.push_back(r);
-    else if (auto* l = dynamic_cast<Light*>(p))
-      lights.push_back(l);
-    else if (auto* cam = dynamic_cast<Camera*>(p))
-      cameras.push_back(cam);
-    else if (auto* pr = dynamic_cast<Projector*>(p))
-      projectors.push_back(pr);
-    else if (auto* f = dynamic_cast<LensFlare*>(p))
-      flares.push_back(f);
-    else if (auto* rp = dynamic_cast<ReflectionProbe*>(p))
-      probes.push_back(rp);
-  }
-  for (const auto& child : o.children()) Walk(*child);
-}
-
-SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache) {}
+SceneRenderer::SceneRenderer(GpuCache& cache)
+    : cache_(cache),
+      lit_(std::make_unique<SurfaceProgram>()),
+      litTransparent_(std::make_unique<SurfaceProgram>()),
+      unlit_(std::make_unique<SurfaceProgram>()),
+      projector_(std::make_unique<SurfaceProgram>()) {}
 
 SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (lightGridTex_) glDeleteTextures(1, &lightGridTex_);
+  if (lightDataTex_) glDeleteTextures(1, &lightDataTex_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (glowVao_) glDeleteVertexArrays(1, &glowVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (glowVbo_) glDeleteBuffers(1, &glowVbo_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -162,35 +233,75 @@ bool SceneRenderer::Init(std::string& error) {
     error = std::string(what) + " shader: " + e;
     return false;
   };
-  if (!build(lit_, kMeshVertex, kLitFragment, "", "lit") ||
-      !build(litTransparent_, kMeshVertex, kLitFragment, "#define TRANSPARENT 1\n",
+  if (!build(lit_->program, kMeshVertex, kLitFragment, "", "lit") ||
+      !build(litTransparent_->program, kMeshVertex, kLitFragment, "#define TRANSPARENT 1\n",
              "transparent") ||
-      !build(unlit_, kMeshVertex, kUnlitFragment, "", "unlit") ||
+      !build(unlit_->program, kMeshVertex, kUnlitFragment, "", "unlit") ||
       !build(shadow_, kShadowVertex, kShadowFragment, "", "shadow") ||
       !build(sky_, kSkyVertex, kSkyFragment, "", "sky") ||
-      !build(projector_, kMeshVertex, kProjectorFragment, "", "projector") ||
-      !build(flare_, kFlareVertex, kFlareFragment, "", "flare"))
+      !build(projector_->program, kMeshVertex, kProjectorFragment, "", "projector") ||
+      !build(flare_, kFlareVertex, kFlareFragment, "", "flare") ||
+      !build(glow_, kGlowVertex, kGlowFragment, "", "glow"))
     return false;
-  for (GlProgram* p : {&lit_, &litTransparent_}) {
-    p->Use();
-    p->Set("uMainTex", 0);
-    p->Set("uDetailTex", 1);
-    p->Set("uEmissionTex", 2);
-    p->Set("uShadowMap", 3);
-    p->Set("uEnvironmentTex", 4);
+  for (SurfaceProgram* p : {lit_.get(), litTransparent_.get(), unlit_.get(), projector_.get()})
+    p->Resolve();
+  for (SurfaceProgram* p : {lit_.get(), litTransparent_.get()}) {
+    p->program.Use();
+    p->program.Set("uMainTex", 0);
+    p->program.Set("uDetailTex", 1);
+    p->program.Set("uEmissionTex", 2);
+    p->program.Set("uShadowMap", 3);
+    p->program.Set("uLightGrid", 4);
+    p->program.Set("uLightData", 5);
+    p->program.Set("uEnvironmentTex", 6);
   }
-  unlit_.Use();
-  unlit_.Set("uMainTex", 0);
-  unlit_.Set("uEmissionTex", 2);
+  unlit_->program.Use();
+  unlit_->program.Set("uMainTex", 0);
+  unlit_->program.Set("uEmissionTex", 2);
   sky_.Use();
   sky_.Set("uSkyTex", 0);
-  projector_.Use();
-  projector_.Set("uMainTex", 0);
+  projector_->program.Use();
+  projector_->program.Set("uMainTex", 0);
   flare_.Use();
   flare_.Set("uDepth", 0);
   flare_.Set("uTex", 1);
+  flareU_ = {flare_.Location("uLightNdc"), flare_.Location("uLightDepth"),
+             flare_.Location("uCenter"),   flare_.Location("uHasTexture"),
+             flare_.Location("uHalfSize"), flare_.Location("uColor"),
+             flare_.Location("uRing")};
+  shadowViewProj_ = shadow_.Location("uViewProj");
+  glowViewProj_ = glow_.Location("uViewProj");
+  glowRight_ = glow_.Location("uCameraRight");
+  glowUp_ = glow_.Location("uCameraUp");
   glUseProgram(0);
+
   glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &glowVbo_);
+  glGenVertexArrays(1, &glowVao_);
+  glBindVertexArray(glowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, glowVbo_);
+  for (GLuint i = 0; i < 2; ++i) {
+    glEnableVertexAttribArray(5 + i);
+    glVertexAttribPointer(5 + i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<const void*>(i * 4 * sizeof(float)));
+    glVertexAttribDivisor(5 + i, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  // The light grid holds indices as floats: exact far beyond the lights a view takes.
+  auto floatTexture = [](unsigned& id) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  floatTexture(lightGridTex_);
+  floatTexture(lightDataTex_);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
 
@@ -232,11 +343,9 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
   if (engine.time().frameCount() % 120 == 0)
     std::erase_if(params_, [](auto& kv) { return kv.second->owner.expired(); });
 
-  found_.Clear();
-  for (const auto& s : engine.loadedScenes())
-    for (const auto& r : s->roots()) found_.Walk(*r);
-  for (const auto& r : engine.keptScene().roots()) found_.Walk(*r);
-  std::vector<Camera*> cameras = found_.cameras;
+  registry_ = &RenderRegistry::Of(engine);
+  registry_->Update();
+  std::vector<Camera*> cameras = registry_->cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
     if (a->isMain != b->isMain) return !a->isMain;
     return a->depth < b->depth;
@@ -251,7 +360,7 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
   lights_.clear();
   sunIndex_ = -1;
   float sunPower = -1;
-  for (Light* l : found_.lights) {
+  for (Light* l : registry_->lights()) {
     if (l->intensity <= 0) continue;
     const Transform& t = l->transform();
     LightData d{};
@@ -279,6 +388,17 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
     lights_.push_back(d);
   }
   stats_.lights = static_cast<int>(lights_.size());
+  // The directional lights every surface takes: the sun first, then the others as found.
+  dirCount_ = 0;
+  auto addDirectional = [&](const LightData& l) {
+    if (dirCount_ == shaders::kMaxDirectionalLights) return;
+    dirLight_[static_cast<size_t>(dirCount_)] = l.pos;
+    dirColor_[static_cast<size_t>(dirCount_)] = l.color;
+    ++dirCount_;
+  };
+  if (sunIndex_ >= 0) addDirectional(lights_[static_cast<size_t>(sunIndex_)]);
+  for (size_t i = 0; i < lights_.size(); ++i)
+    if (lights_[i].directional && static_cast<int>(i) != sunIndex_) addDirectional(lights_[i]);
 
   auto& settings = RenderSettings::Of(engine);
   float ai = settings.ambientIntensity();
@@ -293,6 +413,7 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
     ++stats_.cameras;
   }
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glUseProgram(0);
   return true;
 }
@@ -307,8 +428,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   const Mat4 viewProj = proj * view;
   camPos_ = camera.transform().position();
   const Vec3 camForward = camera.transform().forward();
-  Plane planes[6];
-  FrustumPlanes(viewProj, planes);
+  const Frustum frustum = Frustum::Of(viewProj);
 
   // Reflection strength and picture by the probe boxes; surfaces outside every box see the
   // open sky.
@@ -319,7 +439,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     const std::shared_ptr<Texture>* environment;
   };
   std::vector<Probe> probes;
-  for (ReflectionProbe* p : found_.probes) {
+  for (ReflectionProbe* p : registry_->probes()) {
     Vec3 c = p->transform().position(),
          h = Vec3::Scale(p->size, p->transform().lossyScale()) * 0.5f;
     probes.push_back(
@@ -338,36 +458,37 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       }
   };
 
-  std::vector<Item> opaque, transparent, casters;
-  for (MeshRenderer* r : found_.renderers) {
+  opaque_.clear();
+  transparent_.clear();
+  auto consider = [&](const RenderRegistry::Entry& e) {
+    MeshRenderer* r = e.renderer;
     const auto& mat = r->sharedMaterial();
-    if (!r->mesh || !mat) continue;
+    if (!mat) return;
     const MaterialParams& mp = Params(mat);
-    if (mp.kind == MaterialParams::Skip) continue;
-    const GpuMesh* gm = cache_.Get(r->mesh);
-    if (!gm) continue;
+    if (mp.kind == MaterialParams::Skip) return;
+    const GpuMesh* gm = cache_.Get(r->mesh());
+    if (!gm) return;
     Item it{};
     it.mesh = gm;
     it.material = &mp;
-    it.world = WorldMatrix(r->transform());
-    const Bounds& b = gm->bounds;
-    it.center = it.world.TransformPoint(b.center());
-    Vec3 ax = it.world.TransformDirection({1, 0, 0}), ay = it.world.TransformDirection({0, 1, 0}),
-         az = it.world.TransformDirection({0, 0, 1});
-    float scale = std::max({ax.Length(), ay.Length(), az.Length()});
-    it.radius = b.size().Length() * 0.5f * scale;
-    it.castShadows = r->castShadows && !mp.transparent;
+    it.world = &r->transform().localToWorld();
+    it.center = e.center;
+    it.radius = e.radius;
     it.receiveShadows = r->receiveShadows;
-    if (it.castShadows) casters.push_back(it);
-    if (!SphereVisible(planes, it.center, it.radius)) {
-      ++stats_.culled;
-      continue;
-    }
     it.depth = Vec3::Dot(it.center - camPos_, camForward);
     reflection(it.center, it);
     it.order = static_cast<unsigned>(mp.kind) * 2 + (mp.transparent ? 1 : 0);
-    (mp.transparent ? transparent : opaque).push_back(it);
+    (mp.transparent ? transparent_ : opaque_).push_back(it);
+  };
+  if (plain_) {
+    registry_->ForEach([&](const RenderRegistry::Entry& e) {
+      if (frustum.SeesSphere(e.center, e.radius)) consider(e);
+    });
+  } else {
+    registry_->Query(frustum, consider);
   }
+  stats_.culled += static_cast<int>(registry_->rendererCount()) -
+                   static_cast<int>(opaque_.size() + transparent_.size());
 
   target.Bind();
   glDepthMask(GL_TRUE);
@@ -379,12 +500,13 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   }
 
   shadowOn_ = false;
-  if (q.shadows && sunIndex_ >= 0 && lights_[static_cast<size_t>(sunIndex_)].shadows &&
-      !casters.empty()) {
-    shadowOn_ = ShadowPass(casters, lights_[static_cast<size_t>(sunIndex_)],
-                           WorldMatrix(camera.transform()), camPos_, q, shadowMatrix_);
+  if (q.shadows && sunIndex_ >= 0 && lights_[static_cast<size_t>(sunIndex_)].shadows) {
+    const Mat4 box =
+        ShadowBox(lights_[static_cast<size_t>(sunIndex_)], WorldMatrix(camera.transform()), q);
+    shadowOn_ = ShadowPass(box, q);
     target.Bind();
   }
+  BuildLightGrid(frustum, q);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -394,77 +516,43 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  // Opaque: by program, then material, then near to far.
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+  // Opaque: by program, then material, mesh and surroundings (each run one draw), then near to
+  // far.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.environment != b.environment) return a.environment < b.environment;
     return a.depth < b.depth;
   });
-  auto drawList = [&](std::vector<Item>& items, bool blend) {
-    GlProgram* current = nullptr;
-    const MaterialParams* currentMat = nullptr;
-    const std::shared_ptr<Texture>* currentEnv = nullptr;
-    for (Item& it : items) {
-      GlProgram* p = it.material->kind == MaterialParams::Unlit ? &unlit_
-                     : blend                                    ? &litTransparent_
-                                                                : &lit_;
-      if (p != current) {
-        current = p;
-        currentMat = nullptr;
-        p->Use();
-        p->Set("uViewProj", viewProj);
-        p->Set("uCameraPos", camPos_);
-        p->Set("uFogColor", Vec3{fogColor_.r, fogColor_.g, fogColor_.b});
-        p->Set("uFogDensity", fogDensity_);
-        if (p != &unlit_) {
-          p->Set("uAmbientSky", Vec3{ambientSky_.r, ambientSky_.g, ambientSky_.b});
-          p->Set("uAmbientEquator", Vec3{ambientEquator_.r, ambientEquator_.g, ambientEquator_.b});
-          p->Set("uAmbientGround", Vec3{ambientGround_.r, ambientGround_.g, ambientGround_.b});
-          p->Set("uShadowMatrix", shadowMatrix_);
-          glActiveTexture(GL_TEXTURE3);
-          glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
-          p->Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-          p->Set("uShadowNormalOffset", shadowTexelMetres_);
-          selection_.assign(1, -2);  // forces the first light upload
-          p->Set("uHasEnvironment", 0);
-          currentEnv = nullptr;
-        }
-      }
-      if (it.material != currentMat) {
-        currentMat = it.material;
-        BindMaterial(*p, *it.material);
-      }
-      p->Set("uModel", it.world);
-      auto nm = it.world.NormalMatrix();
-      p->SetMat3("uNormalMatrix", nm.data());
-      if (p != &unlit_) {
-        SetLights(*p, it);
-        p->Set("uReflect", it.reflect);
-        if (it.environment != currentEnv) {
-          currentEnv = it.environment;
-          p->Set("uHasEnvironment", currentEnv ? 1 : 0);
-          glActiveTexture(GL_TEXTURE4);
-          glBindTexture(GL_TEXTURE_2D, currentEnv ? cache_.Get(*currentEnv) : 0);
-        }
-        p->Set("uShadowStrength", shadowOn_ && it.receiveShadows ? 0.8f : 0.0f);
-      }
-      glBindVertexArray(it.mesh->vao);
-      glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawn;
+  // Transparent: far to near.
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  instances_.clear();
+  int next = 0;
+  for (std::vector<Item>* list : {&opaque_, &transparent_})
+    for (Item& it : *list) {
+      it.instance = next++;
+      AppendInstance(instances_, *it.world, it.reflect,
+                     shadowOn_ && it.receiveShadows ? 0.8f : 0.0f);
     }
-  };
-  drawList(opaque, false);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+               instances_.data(), GL_STREAM_DRAW);
+
+  DrawItems(opaque_, false, viewProj);
 
   // Projectors: their colour added onto the opaque surfaces inside their volume.
-  const std::vector<Projector*>& projectors = found_.projectors;
+  const std::vector<Projector*>& projectors = registry_->projectors();
   if (!projectors.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    projector_.Use();
-    projector_.Set("uViewProj", viewProj);
+    SurfaceProgram& pp = *projector_;
+    pp.program.Use();
+    GlProgram::Set(pp.viewProj, viewProj);
     for (Projector* pr : projectors) {
       if (!pr->material) continue;
       Mat4 pm = ProjectorMatrix(*pr);
@@ -478,22 +566,20 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       }
       float rad = 0;
       for (auto& c : corners) rad = std::max(rad, Vec3::Distance(c, mid));
-      if (!SphereVisible(planes, mid, rad)) continue;
+      if (!frustum.SeesSphere(mid, rad)) continue;
       Color col = pr->material->color();
       auto tex = pr->material->mainTexture();
-      projector_.Set("uProjector", pm);
-      projector_.Set("uProjectorDir", pr->transform().forward());
-      projector_.Set("uColor", col);
-      projector_.Set("uHasTexture", tex ? 1 : 0);
+      GlProgram::Set(pp.projector, pm);
+      GlProgram::Set(pp.projectorDir, pr->transform().forward());
+      GlProgram::Set(pp.color, col);
+      GlProgram::Set(pp.hasTexture, tex ? 1 : 0);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, cache_.Get(tex));
-      for (Item& it : opaque) {
+      for (const Item& it : opaque_) {
         if (Vec3::Distance(it.center, mid) > it.radius + rad) continue;
-        projector_.Set("uModel", it.world);
-        auto nm = it.world.NormalMatrix();
-        projector_.SetMat3("uNormalMatrix", nm.data());
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        PointInstances(instanceVbo_, it.instance);
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
         ++stats_.projected;
       }
     }
@@ -504,14 +590,13 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
 
   if (camera.clear == CameraClear::Sky) DrawSky(engine, viewProj);
 
-  // Transparent: far to near, blended, without writing depth.
-  std::sort(transparent.begin(), transparent.end(),
-            [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  // Transparent: blended, without writing depth.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawList(transparent, true);
-  stats_.transparent += static_cast<int>(transparent.size());
+  DrawItems(transparent_, true, viewProj);
+  stats_.transparent += static_cast<int>(transparent_.size());
+  DrawGlows(camera, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -523,110 +608,339 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   }
 }
 
-void SceneRenderer::BindMaterial(GlProgram& p, const MaterialParams& m) {
-  p.Set("uColor", m.color);
-  p.Set("uMainST", m.mainST.x, m.mainST.y, m.mainST.z, m.mainST.w);
-  p.Set("uEmission", Vec3{m.emission.r, m.emission.g, m.emission.b});
-  p.Set("uHasEmissionMap", m.emissionTex ? 1 : 0);
+void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj) {
+  SurfaceProgram* current = nullptr;
+  const MaterialParams* currentMat = nullptr;
+  const std::shared_ptr<Texture>* currentEnv = nullptr;
+  for (std::size_t i = 0; i < items.size();) {
+    const Item& it = items[i];
+    std::size_t end = i + 1;
+    if (!plain_)
+      while (end < items.size() && items[end].mesh == it.mesh &&
+             items[end].material == it.material && items[end].environment == it.environment)
+        ++end;
+    SurfaceProgram* p = it.material->kind == MaterialParams::Unlit ? unlit_.get()
+                        : blend                                    ? litTransparent_.get()
+                                                                   : lit_.get();
+    if (p != current) {
+      current = p;
+      currentMat = nullptr;
+      BindFrame(*p, viewProj);
+      GlProgram::Set(p->hasEnvironment, 0);
+      currentEnv = nullptr;
+    }
+    if (it.material != currentMat) {
+      currentMat = it.material;
+      BindMaterial(*p, *it.material);
+    }
+    if (it.environment != currentEnv && p != unlit_.get()) {
+      currentEnv = it.environment;
+      GlProgram::Set(p->hasEnvironment, currentEnv ? 1 : 0);
+      glActiveTexture(GL_TEXTURE6);
+      glBindTexture(GL_TEXTURE_2D, currentEnv ? cache_.Get(*currentEnv) : 0);
+    }
+    glBindVertexArray(it.mesh->vao);
+    PointInstances(instanceVbo_, it.instance);
+    const auto count = static_cast<GLsizei>(end - i);
+    glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    stats_.drawn += count;
+    ++stats_.batches;
+    i = end;
+  }
+}
+
+void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
+  auto rgb = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+  p.program.Use();
+  GlProgram::Set(p.viewProj, viewProj);
+  GlProgram::Set(p.cameraPos, camPos_);
+  GlProgram::Set(p.fogColor, rgb(fogColor_));
+  GlProgram::Set(p.fogDensity, fogDensity_);
+  if (&p == unlit_.get()) return;
+  GlProgram::Set(p.ambientSky, rgb(ambientSky_));
+  GlProgram::Set(p.ambientEquator, rgb(ambientEquator_));
+  GlProgram::Set(p.ambientGround, rgb(ambientGround_));
+  GlProgram::Set(p.shadowMatrix, shadowMatrix_);
+  GlProgram::Set(p.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  GlProgram::Set(p.shadowNormalOffset, shadowTexelMetres_);
+  GlProgram::Set(p.sunShadow, shadowOn_ ? 1 : 0);
+  GlProgram::Set(p.dirCount, dirCount_);
+  if (dirCount_ > 0) {
+    glUniform4fv(p.dirLight, dirCount_, &dirLight_[0].x);
+    glUniform4fv(p.dirColor, dirCount_, &dirColor_[0].x);
+  }
+  glUniform4f(p.grid, gridOrigin_.x, gridOrigin_.y, gridCell_, gridSlots_ > 0 ? 1.0f : 0.0f);
+  glUniform2i(p.gridCells, gridCellsX_, gridCellsZ_);
+  GlProgram::Set(p.gridSlots, gridSlots_);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, lightGridTex_);
+  glActiveTexture(GL_TEXTURE5);
+  glBindTexture(GL_TEXTURE_2D, lightDataTex_);
+}
+
+void SceneRenderer::BindMaterial(SurfaceProgram& p, const MaterialParams& m) {
+  GlProgram::Set(p.color, m.color);
+  GlProgram::Set(p.hasMainTex, m.mainTex && m.mainTex->width() > 0 ? 1 : 0);
+  glUniform4f(p.mainST, m.mainST.x, m.mainST.y, m.mainST.z, m.mainST.w);
+  GlProgram::Set(p.emission, Vec3{m.emission.r, m.emission.g, m.emission.b});
+  GlProgram::Set(p.hasEmissionMap, m.emissionTex ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cache_.Get(m.mainTex));
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, cache_.Get(m.emissionTex));
-  if (&p == &unlit_) return;
-  p.Set("uDetail", m.detail ? 1 : 0);
-  p.Set("uDetailST", m.detailST.x, m.detailST.y, m.detailST.z, m.detailST.w);
-  p.Set("uUVSec", m.uvSec);
-  p.Set("uGloss", m.gloss);
-  p.Set("uMetallic", m.metallic);
-  p.Set("uClearCoat", m.clearCoat);
+  if (&p == unlit_.get()) return;
+  GlProgram::Set(p.detail, m.detail ? 1 : 0);
+  glUniform4f(p.detailST, m.detailST.x, m.detailST.y, m.detailST.z, m.detailST.w);
+  GlProgram::Set(p.uvSec, m.uvSec);
+  GlProgram::Set(p.gloss, m.gloss);
+  GlProgram::Set(p.shininess, std::exp2(10.0f * m.gloss + 1.0f));
+  GlProgram::Set(p.metallic, m.metallic);
+  GlProgram::Set(p.clearCoat, m.clearCoat);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, m.detail ? cache_.Get(m.detailTex) : cache_.white());
 }
 
-void SceneRenderer::SetLights(GlProgram& p, const Item& item) {
-  // The sun first (it casts the shadow), then other directional lights, then the nearest point
-  // and spot lights whose range reaches the object.
-  auto& local = nearby_;
-  auto& chosen = chosen_;
-  local.clear();
-  chosen.clear();
-  if (sunIndex_ >= 0) chosen.push_back(sunIndex_);
-  for (size_t i = 0; i < lights_.size(); ++i) {
+void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) {
+  local_.clear();
+  localFade_.clear();
+  glowData_.clear();
+  const float reach = std::max(q.lightDistance, 0.0f);
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
     const LightData& l = lights_[i];
-    if (static_cast<int>(i) == sunIndex_) continue;
-    if (l.directional) {
-      local.push_back({-1.0f, static_cast<int>(i)});
-    } else {
-      float d = Vec3::Distance(l.center, item.center) - item.radius;
-      if (d < l.range) local.push_back({std::max(d, 0.0f), static_cast<int>(i)});
+    if (l.directional) continue;
+    // Lights fade out of per-pixel lighting over the last quarter of the distance, and into a
+    // glow over the same stretch.
+    const float d = Vec3::Distance(camPos_, l.center);
+    const float fade = reach > 0 ? std::clamp((reach - d) / (reach * 0.25f), 0.0f, 1.0f) : 0.0f;
+    if (fade > 0 && view.SeesSphere(l.center, l.range)) {
+      local_.push_back(static_cast<int>(i));
+      localFade_.push_back(fade);
+    }
+    if (fade < 1) {
+      const float radius = std::clamp(l.range * 0.05f, 0.25f, 2.0f);
+      if (!view.SeesSphere(l.center, radius)) continue;
+      const float f = fogDensity_ * d;
+      const float strength = (1 - fade) * std::exp(-f * f);
+      glowData_.insert(glowData_.end(),
+                       {l.center.x, l.center.y, l.center.z, radius, l.color.x * strength,
+                        l.color.y * strength, l.color.z * strength, 0});
     }
   }
-  std::sort(local.begin(), local.end());
-  for (auto& [d, i] : local) {
-    if (static_cast<int>(chosen.size()) >= shaders::kMaxLights) break;
-    chosen.push_back(i);
+  stats_.glows += static_cast<int>(glowData_.size() / 8);
+  if (local_.size() > static_cast<std::size_t>(kMaxGridLights)) {
+    // The nearest ones.
+    std::vector<std::pair<float, std::size_t>> byDistance;
+    for (std::size_t k = 0; k < local_.size(); ++k)
+      byDistance.push_back(
+          {Vec3::Distance(camPos_, lights_[static_cast<size_t>(local_[k])].center), k});
+    std::nth_element(byDistance.begin(), byDistance.begin() + kMaxGridLights, byDistance.end());
+    byDistance.resize(kMaxGridLights);
+    std::vector<int> keep;
+    std::vector<float> keepFade;
+    for (auto& [d, k] : byDistance) {
+      keep.push_back(local_[k]);
+      keepFade.push_back(localFade_[k]);
+    }
+    local_ = std::move(keep);
+    localFade_ = std::move(keepFade);
   }
-  if (chosen == selection_) return;
-  selection_ = chosen;
-  Vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], spot[shaders::kMaxLights];
-  int n = static_cast<int>(chosen.size());
-  for (int k = 0; k < n; ++k) {
-    const LightData& l = lights_[static_cast<size_t>(chosen[static_cast<size_t>(k)])];
-    pos[k] = l.pos;
-    col[k] = l.color;
-    spot[k] = l.spot;
+  gridSlots_ = local_.empty() ? 0 : std::clamp(q.pixelLights, 0, shaders::kMaxCellLights);
+  stats_.pixelLights += gridSlots_ > 0 ? static_cast<int>(local_.size()) : 0;
+  if (gridSlots_ == 0) return;
+
+  float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
+  for (int i : local_) {
+    const LightData& l = lights_[static_cast<size_t>(i)];
+    minX = std::min(minX, l.center.x - l.range);
+    maxX = std::max(maxX, l.center.x + l.range);
+    minZ = std::min(minZ, l.center.z - l.range);
+    maxZ = std::max(maxZ, l.center.z + l.range);
   }
-  p.Set("uLightCount", n);
-  p.Set("uShadowLight", shadowOn_ && sunIndex_ >= 0 ? 0 : -1);
-  if (n > 0) {
-    SetVec4Array(p, "uLightPos[0]", pos, n);
-    SetVec4Array(p, "uLightColor[0]", col, n);
-    SetVec4Array(p, "uLightSpot[0]", spot, n);
+  gridCell_ = std::max(kMinGridCell, std::max(maxX - minX, maxZ - minZ) / kMaxGridCells);
+  gridCellsX_ =
+      std::clamp(static_cast<int>(std::ceil((maxX - minX) / gridCell_)), 1, kMaxGridCells);
+  gridCellsZ_ =
+      std::clamp(static_cast<int>(std::ceil((maxZ - minZ) / gridCell_)), 1, kMaxGridCells);
+  gridOrigin_ = {minX, minZ};
+  cells_.assign(static_cast<std::size_t>(gridCellsX_ * gridCellsZ_), CellLights{});
+  for (std::size_t k = 0; k < local_.size(); ++k) {
+    const LightData& l = lights_[static_cast<size_t>(local_[k])];
+    const float lx = l.center.x - minX, lz = l.center.z - minZ;
+    const int x0 = std::max(0, static_cast<int>(std::floor((lx - l.range) / gridCell_)));
+    const int x1 =
+        std::min(gridCellsX_ - 1, static_cast<int>(std::floor((lx + l.range) / gridCell_)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((lz - l.range) / gridCell_)));
+    const int z1 =
+        std::min(gridCellsZ_ - 1, static_cast<int>(std::floor((lz + l.range) / gridCell_)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        // The cell's nearest point to the light, on the ground.
+        const float cx0 = static_cast<float>(x) * gridCell_,
+                    cz0 = static_cast<float>(z) * gridCell_;
+        const float nx = std::clamp(lx, cx0, cx0 + gridCell_) - lx;
+        const float nz = std::clamp(lz, cz0, cz0 + gridCell_) - lz;
+        if (nx * nx + nz * nz > l.range * l.range) continue;
+        // Lights nearer the cell's middle, for their reach, come first.
+        const float mx = cx0 + gridCell_ * 0.5f - lx, mz = cz0 + gridCell_ * 0.5f - lz;
+        cells_[static_cast<size_t>(z * gridCellsX_ + x)].Offer(
+            std::sqrt(mx * mx + mz * mz) / l.range, static_cast<int>(k), gridSlots_);
+      }
   }
+  const int texels = (gridSlots_ + 3) / 4;
+  const int width = gridCellsX_ * texels;
+  gridData_.assign(static_cast<std::size_t>(width * gridCellsZ_ * 4), 0.0f);
+  for (int z = 0; z < gridCellsZ_; ++z)
+    for (int x = 0; x < gridCellsX_; ++x) {
+      const CellLights& c = cells_[static_cast<size_t>(z * gridCellsX_ + x)];
+      float* out = &gridData_[static_cast<size_t>((z * width + x * texels) * 4)];
+      for (int s = 0; s < c.count; ++s)
+        out[s] = static_cast<float>(c.best[static_cast<size_t>(s)].second + 1);
+    }
+  lightData_.clear();
+  for (std::size_t k = 0; k < local_.size(); ++k) {
+    const LightData& l = lights_[static_cast<size_t>(local_[k])];
+    const float f = localFade_[k];
+    lightData_.insert(lightData_.end(),
+                      {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x * f, l.color.y * f,
+                       l.color.z * f, l.color.w, l.spot.x, l.spot.y, l.spot.z, l.spot.w});
+  }
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, lightGridTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (width != lightGridW_ || gridCellsZ_ != lightGridH_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, gridCellsZ_, 0, GL_RGBA, GL_FLOAT,
+                 gridData_.data());
+    lightGridW_ = width;
+    lightGridH_ = gridCellsZ_;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, gridCellsZ_, GL_RGBA, GL_FLOAT,
+                    gridData_.data());
+  }
+  glActiveTexture(GL_TEXTURE5);
+  glBindTexture(GL_TEXTURE_2D, lightDataTex_);
+  const int rows = static_cast<int>(local_.size());
+  if (rows > lightDataRows_) {
+    lightDataRows_ = std::max(rows, 16);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 3, lightDataRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, rows, GL_RGBA, GL_FLOAT, lightData_.data());
+  glActiveTexture(GL_TEXTURE0);
 }
 
-bool SceneRenderer::ShadowPass(const std::vector<Item>& casters, const LightData& sun,
-                               const Mat4& cameraWorld, const Vec3& camPos, const RenderQuality& q,
-                               Mat4& shadowMatrix) {
-  int size = std::clamp(q.shadowMapSize, 256, 4096);
-  if (size != shadowSize_ || !shadowFbo_) {
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) return false;
-    shadowSize_ = size;
-  }
-  // A box around the part of the view nearest the camera, seen from the sun, its centre moved
-  // in whole texels so the shadow's edges do not crawl as the camera moves.
-  float half = std::max(q.shadowDistance, 1.0f) * 0.5f;
+void SceneRenderer::DrawGlows(const Camera& camera, const Mat4& viewProj) {
+  if (glowData_.empty()) return;
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDisable(GL_CULL_FACE);
+  glow_.Use();
+  GlProgram::Set(glowViewProj_, viewProj);
+  GlProgram::Set(glowRight_, camera.transform().right());
+  GlProgram::Set(glowUp_, camera.transform().up());
+  glBindVertexArray(glowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, glowVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glowData_.size() * sizeof(float)),
+               glowData_.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(glowData_.size() / 8));
+  glEnable(GL_CULL_FACE);
+}
+
+Mat4 SceneRenderer::ShadowBox(const LightData& sun, const Mat4& cameraWorld,
+                              const RenderQuality& q) {
+  // A box around the part of the view nearest the camera, seen from the sun. Its centre moves
+  // in steps, so the shadow's edges do not crawl as the camera moves and a map stays valid
+  // while the camera stays within a step; the box is a step wider to cover the view wherever
+  // the steps put it.
+  const int size = std::clamp(q.shadowMapSize, 256, 4096);
+  const float half = std::max(q.shadowDistance, 1.0f) * 0.5f;
+  const float step = 2 * half * kShadowStepFraction;
+  const float box = half + step;
   Vec3 forward = cameraWorld.TransformDirection({0, 0, 1}).Normalized();
-  Vec3 centre = camPos + forward * half;
+  Vec3 centre = camPos_ + forward * half;
   Vec3 dir = Vec3{sun.pos.x, sun.pos.y, sun.pos.z}.Normalized();
   Quat look = Quat::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up());
   Mat4 rot = Mat4::Rotation(look);
   Mat4 rotInv = rot.Inverse();
   Vec3 c = rotInv.TransformPoint(centre);
-  float texel = 2 * half / static_cast<float>(size);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  float depthReach = half * 4;
+  c.x = std::floor(c.x / step) * step;
+  c.y = std::floor(c.y / step) * step;
+  c.z = std::floor(c.z / step) * step;
+  float depthReach = box * 4;
   Mat4 view = (rot * Mat4::Translation({c.x, c.y, c.z - depthReach * 0.5f})).Inverse();
-  Mat4 proj = Mat4::Orthographic(half, half, 0.0f, depthReach);
-  Mat4 lightViewProj = proj * view;
+  Mat4 proj = Mat4::Orthographic(box, box, 0.0f, depthReach);
+  shadowTexelMetres_ = 2 * box / static_cast<float>(size);
+  return proj * view;
+}
+
+bool SceneRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_ && shadowFbo_) return true;
+  shadowDigest_ = 0;
+  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+  if (!shadowTex_) glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) return false;
+  shadowSize_ = size;
+  return true;
+}
+
+bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q) {
+  const int size = std::clamp(q.shadowMapSize, 256, 4096);
+  if (!EnsureShadowMap(size)) return false;
+  const Frustum box = Frustum::Of(lightViewProj);
+  Digest digest;
+  digest.Add(lightViewProj);
+  digest.AddPart(0, static_cast<std::uint64_t>(size));
+  casters_.clear();
+  auto consider = [&](const RenderRegistry::Entry& e) {
+    MeshRenderer* r = e.renderer;
+    if (!r->castShadows) return;
+    const auto& mat = r->sharedMaterial();
+    if (!mat) return;
+    const MaterialParams& mp = Params(mat);
+    if (mp.transparent || mp.kind == MaterialParams::Skip) return;
+    const GpuMesh* gm = cache_.Get(r->mesh());
+    if (!gm) return;
+    Item it{};
+    it.mesh = gm;
+    it.world = &r->transform().localToWorld();
+    casters_.push_back(it);
+    digest.AddPart(reinterpret_cast<std::uintptr_t>(r), e.version);
+  };
+  if (plain_) {
+    registry_->ForEach([&](const RenderRegistry::Entry& e) {
+      if (box.SeesSphere(e.center, e.radius)) consider(e);
+    });
+  } else {
+    registry_->Query(box, consider);
+  }
+  if (casters_.empty()) return false;
+  shadowMatrix_ = lightViewProj;
+  if (!plain_ && digest.value() == shadowDigest_) return true;  // the kept map shows just this
+
+  std::sort(casters_.begin(), casters_.end(),
+            [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+  instances_.clear();
+  for (std::size_t i = 0; i < casters_.size(); ++i) {
+    casters_[i].instance = static_cast<int>(i);
+    AppendInstance(instances_, *casters_[i].world, 0, 0);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+               instances_.data(), GL_STREAM_DRAW);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
@@ -638,19 +952,20 @@ bool SceneRenderer::ShadowPass(const std::vector<Item>& casters, const LightData
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadow_.Use();
-  shadow_.Set("uViewProj", lightViewProj);
-  Plane planes[6];
-  FrustumPlanes(lightViewProj, planes);
-  for (const Item& it : casters) {
-    if (!SphereVisible(planes, it.center, it.radius)) continue;
-    shadow_.Set("uModel", it.world);
-    glBindVertexArray(it.mesh->vao);
-    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.shadowCasters;
+  GlProgram::Set(shadowViewProj_, lightViewProj);
+  for (std::size_t i = 0; i < casters_.size();) {
+    std::size_t end = i + 1;
+    if (!plain_)
+      while (end < casters_.size() && casters_[end].mesh == casters_[i].mesh) ++end;
+    glBindVertexArray(casters_[i].mesh->vao);
+    PointInstances(instanceVbo_, casters_[i].instance);
+    glDrawElementsInstanced(GL_TRIANGLES, casters_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(end - i));
+    i = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowMatrix = lightViewProj;
-  shadowTexelMetres_ = texel;
+  stats_.shadowCasters += static_cast<int>(casters_.size());
+  shadowDigest_ = digest.value();
   return true;
 }
 
@@ -697,8 +1012,8 @@ void SceneRenderer::DrawSky(Engine& engine, const Mat4& viewProj) {
 
 void SceneRenderer::DrawFlares(const RenderTarget& scene, int width, int height) {
   if (!mainDrawn_) return;
-  // The flares found by this frame's Render(): nothing ran in between.
-  const std::vector<LensFlare*>& flares = found_.flares;
+  // The flares of this frame's Render(): nothing ran in between.
+  const std::vector<LensFlare*>& flares = registry_->flares();
   if (flares.empty()) return;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   glViewport(0, 0, width, height);
@@ -735,8 +1050,8 @@ void SceneRenderer::DrawFlares(const RenderTarget& scene, int width, int height)
       depth = ndc.z * 0.5f + 0.5f;
     }
     ++stats_.flares;
-    flare_.Set("uLightNdc", ndc.x, ndc.y);
-    flare_.Set("uLightDepth", depth);
+    glUniform2f(flareU_.lightNdc, ndc.x, ndc.y);
+    GlProgram::Set(flareU_.lightDepth, depth);
     Color c = f->color * std::min(f->brightness, 4.0f);
     // The glow on the light, then ghosts along the line through the screen's centre.
     struct Element {
@@ -745,11 +1060,11 @@ void SceneRenderer::DrawFlares(const RenderTarget& scene, int width, int height)
                     {-0.9f, 0.2f, 1, 0.3f}, {-1.3f, 0.05f, 0, 0.3f}, {0.5f, 0.04f, 0, 0.2f}};
     for (const Element& e : elements) {
       float s = e.size * std::sqrt(std::min(f->brightness, 4.0f));
-      flare_.Set("uCenter", ndc.x * (1 + e.along), ndc.y * (1 + e.along));
-      flare_.Set("uHasTexture", e.along == 0 && f->texture ? 1 : 0);
-      flare_.Set("uHalfSize", s / aspect, s);
-      flare_.Set("uColor", Vec3{c.r * e.strength, c.g * e.strength, c.b * e.strength});
-      flare_.Set("uRing", e.ring);
+      glUniform2f(flareU_.center, ndc.x * (1 + e.along), ndc.y * (1 + e.along));
+      GlProgram::Set(flareU_.hasTexture, e.along == 0 && f->texture ? 1 : 0);
+      glUniform2f(flareU_.halfSize, s / aspect, s);
+      GlProgram::Set(flareU_.color, Vec3{c.r * e.strength, c.g * e.strength, c.b * e.strength});
+      GlProgram::Set(flareU_.ring, e.ring);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
   }

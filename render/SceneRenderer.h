@@ -1,8 +1,16 @@
 #pragma once
 // Draws the engine's scene: every active camera by depth (the main one last), each with its
 // sky or clear colour, the opaque mesh renderers front to back with their lights and the sun's
-// shadow, the projectors' glow on the surfaces they reach, and the transparent renderers back
-// to front. Lens flares are drawn afterwards over the composed frame.
+// shadow, the projectors' glow on the surfaces they reach, the transparent renderers back to
+// front, and a glow at each light too far away to light anything. Lens flares are drawn
+// afterwards over the composed frame.
+//
+// What to draw comes from the engine's RenderRegistry, culled with its grid. Renderers of the
+// same mesh and material are drawn together, one instance each. The directional lights reach
+// every surface; point and spot lights within the quality level's light distance are sorted
+// into a grid over the ground plane once a frame, and each pixel takes the lights of its cell
+// (at most the level's pixel lights). The sun's shadow map is kept from frame to frame while
+// the sun, the shadow's box and every caster in it stay as they were.
 //
 // Shaders by material shader name: "Lit" (and any unknown name), "LitTransparent", "Unlit",
 // "UnlitTransparent". Renderers with a "Sky" or "Projector" material are not drawn as surfaces.
@@ -17,12 +25,15 @@
 // The sky material ("Sky"): "_SkyColor" overhead (else its main colour), "_HorizonColor" (else
 // the ambient equator colour), "_GroundColor" (else the ambient ground colour), "_Exposure"
 // (default 1), or a panorama in "_MainTex".
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Frustum.h"
 #include "render/GlProgram.h"
 #include "render/Mat4.h"
 #include "render/RenderQuality.h"
@@ -35,22 +46,20 @@ class GpuCache;
 class Material;
 class Texture;
 class Camera;
-class Light;
-class MeshRenderer;
-class ReflectionProbe;
-class Projector;
-class LensFlare;
-class SceneObject;
+class RenderRegistry;
 struct GpuMesh;
 
 struct SceneStats {
   int cameras = 0;
-  int drawn = 0;   // surface draws, all cameras
-  int culled = 0;  // outside the view or beyond the draw distance
+  int drawn = 0;    // surfaces drawn, all cameras
+  int batches = 0;  // draw calls for them
+  int culled = 0;   // renderers a camera did not draw: outside its view or beyond the distance
   int transparent = 0;
   int lights = 0;
-  int shadowCasters = 0;
-  int projected = 0;  // projector draws
+  int pixelLights = 0;  // point and spot lights in the light grid
+  int glows = 0;
+  int shadowCasters = 0;  // drawn into the shadow map this frame (0 when it was kept)
+  int projected = 0;      // projector draws
   int flares = 0;
 };
 
@@ -70,47 +79,63 @@ class SceneRenderer {
   // covers their light.
   void DrawFlares(const RenderTarget& scene, int width, int height);
   const SceneStats& stats() const { return stats_; }
+  // Plain drawing: every renderer tested against the view on its own and drawn on its own, the
+  // shadow map drawn afresh every frame. The picture the shortcuts must match.
+  void SetPlain(bool plain) { plain_ = plain; }
 
   struct MaterialParams;
   struct Item;
   struct LightData;
+  struct SurfaceProgram;
 
  private:
-  // The frame's active components of the kinds drawn, found in one walk over the shown objects.
-  struct Found {
-    std::vector<Camera*> cameras;
-    std::vector<Light*> lights;
-    std::vector<MeshRenderer*> renderers;
-    std::vector<ReflectionProbe*> probes;
-    std::vector<Projector*> projectors;
-    std::vector<LensFlare*> flares;
-    void Clear();
-    void Walk(const SceneObject& o);
-  };
-
   const MaterialParams& Params(const std::shared_ptr<Material>& m);
   void DrawCamera(Engine& engine, Camera& camera, RenderTarget& target,
                   const RenderQuality& quality);
-  bool ShadowPass(const std::vector<Item>& casters, const LightData& sun, const Mat4& cameraWorld,
-                  const Vec3& camPos, const RenderQuality& q, Mat4& shadowMatrix);
-  void BindMaterial(GlProgram& p, const MaterialParams& m);
-  void SetLights(GlProgram& p, const Item& item);
+  Mat4 ShadowBox(const LightData& sun, const Mat4& cameraWorld, const RenderQuality& q);
+  bool ShadowPass(const Mat4& lightViewProj, const RenderQuality& q);
+  bool EnsureShadowMap(int size);
+  void BuildLightGrid(const Frustum& view, const RenderQuality& q);
+  void BindFrame(SurfaceProgram& p, const Mat4& viewProj);
+  void BindMaterial(SurfaceProgram& p, const MaterialParams& m);
+  void DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj);
+  void DrawGlows(const Camera& camera, const Mat4& viewProj);
   void DrawSky(Engine& engine, const Mat4& viewProj);
 
   GpuCache& cache_;
-  Found found_;
-  GlProgram lit_, litTransparent_, unlit_, shadow_, sky_, projector_, flare_;
+  std::unique_ptr<SurfaceProgram> lit_, litTransparent_, unlit_, projector_;
+  GlProgram shadow_, sky_, flare_, glow_;
+  int shadowViewProj_ = -1, glowViewProj_ = -1, glowRight_ = -1, glowUp_ = -1;
+  struct FlareUniforms {
+    int lightNdc, lightDepth, center, hasTexture, halfSize, color, ring;
+  } flareU_{};
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
-  unsigned emptyVao_ = 0;
+  unsigned emptyVao_ = 0, instanceVbo_ = 0, glowVao_ = 0, glowVbo_ = 0;
+  unsigned lightGridTex_ = 0, lightDataTex_ = 0;
+  int lightGridW_ = 0, lightGridH_ = 0, lightDataRows_ = 0;
   SceneStats stats_;
+  bool plain_ = false;
+  RenderRegistry* registry_ = nullptr;  // of the engine last drawn
 
   std::unordered_map<const Material*, std::unique_ptr<MaterialParams>> params_;
   std::vector<LightData> lights_;
   int sunIndex_ = -1;
-  std::vector<int> selection_;  // the lights the shader holds now
-  std::vector<int> chosen_;
-  std::vector<std::pair<float, int>> nearby_;
+  std::array<Vec4, 4> dirLight_{}, dirColor_{};  // the sun first, then other directional lights
+  int dirCount_ = 0;
+  // Scratch of the frame, kept to spare the allocations.
+  std::vector<Item> opaque_, transparent_, casters_;
+  std::vector<float> instances_;
+  std::vector<int> local_;  // the point and spot lights of the light grid, by index
+  std::vector<float> localFade_;
+  std::vector<float> glowData_;
+  std::vector<float> gridData_, lightData_;
+  struct CellLights;
+  std::vector<CellLights> cells_;
+  // The light grid of the camera being drawn: corner, cell size, cells, slots per cell.
+  Vec2 gridOrigin_{};
+  float gridCell_ = 0;
+  int gridCellsX_ = 0, gridCellsZ_ = 0, gridSlots_ = 0;
   // Filled per camera.
   Vec3 camPos_{};
   Color ambientSky_, ambientEquator_, ambientGround_, fogColor_;
@@ -118,6 +143,8 @@ class SceneRenderer {
   bool shadowOn_ = false;
   Mat4 shadowMatrix_;
   float shadowTexelMetres_ = 0;
+  // What the kept shadow map shows: a digest of its box and casters; 0 when it shows nothing.
+  std::uint64_t shadowDigest_ = 0;
   // The main camera's last view, for the flares.
   bool mainDrawn_ = false;
   Mat4 mainViewProj_;

@@ -7,19 +7,29 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv0;
 in vec2 aUv1;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the world matrix and the normal matrix by column; the strength of the
+// surroundings' reflection where the object is, and of the sun's shadow on it.
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec3 iNormal0;
+in vec3 iNormal1;
+in vec3 iNormal2;
+in vec2 iSurface;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv0;
 out vec2 vUv1;
+flat out vec2 vSurface;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUv0 = aUv0;
   vUv1 = aUv1;
+  vSurface = iSurface;
   gl_Position = uViewProj * world;
 }
 )";
@@ -29,9 +39,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv0;
 in vec2 vUv1;
+flat in vec2 vSurface;  // x: reflection strength, y: the sun's shadow strength
 out vec4 fragColor;
 
 uniform vec4 uColor;
+uniform int uHasMainTex;     // without one the main colour stands alone
 uniform sampler2D uMainTex;
 uniform vec4 uMainST;        // scale xy, offset zw
 uniform int uDetail;         // the detail layer's keyword is on and it has a texture
@@ -42,8 +54,8 @@ uniform vec3 uEmission;
 uniform int uHasEmissionMap;
 uniform sampler2D uEmissionTex;
 uniform float uGloss;
+uniform float uShininess;    // of the highlights: 2 to the power of 10 times the gloss plus 1
 uniform float uMetallic;
-uniform float uReflect;      // strength of the surroundings' reflection where the object is
 uniform int uHasEnvironment;  // the probe around the object has a panorama
 uniform sampler2D uEnvironmentTex;
 uniform float uClearCoat;    // 0..1: a clear lacquer over the colour
@@ -55,14 +67,21 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 
-uniform int uLightCount;
-uniform vec4 uLightPos[8];     // xyz: position, or direction the light travels; w: 0 dir, 1 point, 2 spot
-uniform vec4 uLightColor[8];   // rgb: colour times intensity; w: range
-uniform vec4 uLightSpot[8];    // xyz: spot direction; w: cosine of the half angle
-uniform int uShadowLight;      // index of the light that casts the sun's shadow, or -1
+// Directional lights, the sun first.
+uniform int uDirCount;
+uniform vec4 uDirLight[4];     // xyz: the direction the light travels
+uniform vec4 uDirColor[4];     // rgb: colour times intensity
+uniform int uSunShadow;        // the sun casts its shadow
+// Point and spot lights, found per pixel through a grid over the ground plane: each cell lists
+// up to uGridSlots lights (index + 1, 0 ends the list), four to a texel.
+uniform sampler2D uLightGrid;
+uniform sampler2D uLightData;  // a row per light: position and kind (1 point, 2 spot), colour
+                               // times intensity and range, spot direction and cosine
+uniform vec4 uGrid;            // xy: the grid's corner on the ground, z: cell size, w: 0 off
+uniform ivec2 uGridCells;
+uniform int uGridSlots;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform float uShadowStrength;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;  // metres: a texel's width in the sun's view
 
@@ -97,11 +116,43 @@ float SunShadow(vec3 n, vec3 l) {
   for (int y = -1; y <= 1; y += 2)
     for (int x = -1; x <= 1; x += 2)
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
-  return mix(1.0, lit * 0.25, uShadowStrength);
+  return mix(1.0, lit * 0.25, vSurface.y);
+}
+
+vec3 gDiffuse;
+vec3 gSpecular;
+vec3 gCoatSpecular;
+
+void AddLight(vec3 n, vec3 v, vec3 l, vec3 radiance, float shininess) {
+  float ndl = max(dot(n, l), 0.0);
+  vec3 h = normalize(l + v);
+  float ndh = max(dot(n, h), 0.0);
+  gDiffuse += radiance * ndl;
+  gSpecular += radiance * pow(ndh, shininess) * uGloss;
+  if (uClearCoat > 0.0) gCoatSpecular += radiance * pow(ndh, 1200.0) * 2.5;
+}
+
+void AddLocalLight(int index, vec3 n, vec3 v, float shininess) {
+  vec4 pos = texelFetch(uLightData, ivec2(0, index), 0);
+  vec4 color = texelFetch(uLightData, ivec2(1, index), 0);
+  vec3 d = pos.xyz - vWorld;
+  float dist = length(d);
+  float q = dist / max(color.w, 1e-3);
+  float r = clamp(1.0 - q * q, 0.0, 1.0);
+  if (r <= 0.0) return;
+  vec3 l = d / max(dist, 1e-4);
+  float atten = r * r;
+  if (pos.w > 1.5) {
+    vec4 spot = texelFetch(uLightData, ivec2(2, index), 0);
+    float c = dot(-l, spot.xyz);
+    atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
+  }
+  AddLight(n, v, l, color.rgb * atten, shininess);
 }
 
 void main() {
-  vec4 albedo = uColor * texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
+  vec4 albedo = uColor;
+  if (uHasMainTex != 0) albedo *= texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
   if (uDetail != 0) {
     vec2 uv = (uUVSec < 0.5 ? vUv0 : vUv1) * uDetailST.xy + uDetailST.zw;
     vec4 d = texture(uDetailTex, uv);
@@ -111,49 +162,46 @@ void main() {
   }
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uCameraPos - vWorld);
-  vec3 diffuse = Hemisphere(n);
-  vec3 specular = vec3(0.0);
-  vec3 coatSpecular = vec3(0.0);
-  float shininess = exp2(10.0 * uGloss + 1.0);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
-    vec3 l;
+  gDiffuse = Hemisphere(n);
+  gSpecular = vec3(0.0);
+  gCoatSpecular = vec3(0.0);
+  float shininess = uShininess;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uDirCount) break;
+    vec3 l = -normalize(uDirLight[i].xyz);
     float atten = 1.0;
-    int kind = int(uLightPos[i].w + 0.5);
-    if (kind == 0) {
-      l = -normalize(uLightPos[i].xyz);
-    } else {
-      vec3 d = uLightPos[i].xyz - vWorld;
-      float dist = length(d);
-      l = d / max(dist, 1e-4);
-      float r = clamp(1.0 - pow(dist / max(uLightColor[i].w, 1e-3), 2.0), 0.0, 1.0);
-      atten = r * r;
-      if (kind == 2) {
-        float c = dot(-l, normalize(uLightSpot[i].xyz));
-        atten *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.25), c);
+    if (i == 0 && uSunShadow != 0 && dot(n, l) > 0.0) atten = SunShadow(n, l);
+    AddLight(n, v, l, uDirColor[i].rgb * atten, shininess);
+  }
+  if (uGrid.w > 0.0) {
+    ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
+    if (cell.x >= 0 && cell.y >= 0 && cell.x < uGridCells.x && cell.y < uGridCells.y) {
+      int texels = (uGridSlots + 3) / 4;
+      vec4 ids = vec4(0.0);
+      for (int s = 0; s < 8; ++s) {
+        if (s >= uGridSlots) break;
+        if ((s & 3) == 0) ids = texelFetch(uLightGrid, ivec2(cell.x * texels + s / 4, cell.y), 0);
+        int id = int(ids[s & 3] + 0.5);
+        if (id == 0) break;
+        AddLocalLight(id - 1, n, v, shininess);
       }
     }
-    float ndl = max(dot(n, l), 0.0);
-    if (i == uShadowLight && ndl > 0.0) atten *= SunShadow(n, l);
-    vec3 h = normalize(l + v);
-    diffuse += uLightColor[i].rgb * ndl * atten;
-    float ndh = max(dot(n, h), 0.0);
-    specular += uLightColor[i].rgb * pow(ndh, shininess) * uGloss * atten * step(0.0, ndl);
-    coatSpecular += uLightColor[i].rgb * pow(ndh, 1200.0) * 2.5 * atten * step(0.0, ndl);
   }
   // The surroundings as the ambient colours see them, mirrored by glossy surfaces more at
   // grazing angles.
   vec3 r = reflect(-v, n);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-  float mirror = uReflect * uGloss * mix(fresnel, 1.0, uMetallic);
-  vec3 rgb = albedo.rgb * diffuse * (1.0 - uMetallic * 0.5) + specular +
+  float grazing = 1.0 - max(dot(n, v), 0.0);
+  float grazing2 = grazing * grazing;
+  float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
+  float mirror = vSurface.x * uGloss * mix(fresnel, 1.0, uMetallic);
+  vec3 rgb = albedo.rgb * gDiffuse * (1.0 - uMetallic * 0.5) + gSpecular +
              Surroundings(r, (1.0 - uGloss) * 7.0) * mirror * 1.5;
   if (uClearCoat > 0.0) {
     // The lacquer mirrors sharply and takes its share of the light from the colour under it, at
     // grazing angles most; head on the colour shows through almost untouched.
-    float coat = uClearCoat * (0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0));
-    rgb = rgb * (1.0 - coat) + Surroundings(r, 0.6) * coat * uReflect +
-          coatSpecular * uClearCoat;
+    float coat = uClearCoat * (0.05 + 0.95 * grazing2 * grazing2 * grazing);
+    rgb = rgb * (1.0 - coat) + Surroundings(r, 0.6) * coat * vSurface.x +
+          gCoatSpecular * uClearCoat;
   }
   vec3 glow = uEmission;
   if (uHasEmissionMap != 0) glow *= texture(uEmissionTex, vUv0 * uMainST.xy + uMainST.zw).rgb;
@@ -199,9 +247,14 @@ void main() {
 
 const char* const kShadowVertex = R"(
 in vec3 aPosition;
-uniform mat4 uModel;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+void main() {
+  gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
 )";
 
 const char* const kShadowFragment = R"(
@@ -274,6 +327,34 @@ void main() {
   }
   float fade = 1.0 - smoothstep(0.6, 1.0, p.z * 0.5 + 0.5);
   fragColor = vec4(uColor.rgb * uColor.a * shape * fade * facing, 1.0);
+}
+)";
+
+const char* const kGlowVertex = R"(
+// A glowing disc facing the camera, for a light too far away to light anything per pixel.
+in vec4 iModel0;  // xyz: the light's position, w: the disc's radius
+in vec4 iModel1;  // rgb: its colour times its strength
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vLocal;
+flat out vec3 vColor;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vLocal = corner;
+  vColor = iModel1.rgb;
+  vec3 p = iModel0.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * iModel0.w;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kGlowFragment = R"(
+in vec2 vLocal;
+flat in vec3 vColor;
+out vec4 fragColor;
+void main() {
+  float a = max(1.0 - dot(vLocal, vLocal), 0.0);
+  fragColor = vec4(vColor * (a * a), 1.0);
 }
 )";
 

@@ -14,11 +14,16 @@ extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kProjectorFragment;
+// Additive discs at the lights beyond the reach of per-pixel lighting.
+extern const char* const kGlowVertex;
+extern const char* const kGlowFragment;
 extern const char* const kFlareVertex;
 extern const char* const kFlareFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-constexpr int kMaxLights = 8;
+// Directional lights a surface takes, and point or spot lights per cell of the light grid.
+constexpr int kMaxDirectionalLights = 4;
+constexpr int kMaxCellLights = 8;
 
 }  // namespace vx::shaders

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,17 @@
 namespace {
 
 const char* const kUsage =
-    "usage: vxdrive [--fullscreen] [--size WxH] [--no-vsync] [--mute] [--data DIR]\n"
+    "usage: vxdrive [--fullscreen] [--size WxH] [--no-vsync] [--mute] [--msaa N] [--data DIR]\n"
     "               [--content DIR] [--script FILE] [--seconds N] [--time-... flags]\n"
     "       vxdrive --screenshot FILE [--seconds N] [--script FILE] [--dt S] [--size WxH]\n"
+    "               [--msaa N]\n"
     "       vxdrive --help | --version\n"
     "  --fullscreen        start in full screen (F11 switches)\n"
     "  --size WxH          window or picture size in pixels (default 1280x720)\n"
     "  --no-vsync          do not wait for the display; frames are capped at 60 a second\n"
     "  --mute              no audio device\n"
+    "  --msaa N            N samples of multisampling (0: off) at every quality level; by\n"
+    "                      default the level's, and off on a software renderer\n"
     "  --data DIR          the persistent data folder (default: $VXDRIVE_DATA, else\n"
     "                      $XDG_DATA_HOME/vxdrive, else ~/.local/share/vxdrive)\n"
     "  --content DIR       the game's content (default: the installed or built content)\n"
@@ -38,6 +42,7 @@ struct GameFlags {
   bool vsync = true;
   bool audio = true;
   int width = 1280, height = 720;
+  std::optional<int> msaa;
 };
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -56,7 +61,7 @@ bool ParseGameFlags(int argc, char** argv, GameFlags& f, std::vector<char*>& res
   rest.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--screenshot" || a == "--size") {
+    if (a == "--screenshot" || a == "--size" || a == "--msaa") {
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return false;
@@ -68,6 +73,15 @@ bool ParseGameFlags(int argc, char** argv, GameFlags& f, std::vector<char*>& res
           return false;
         }
         f.screenshot = v;
+      } else if (a == "--msaa") {
+        int samples = -1;
+        std::string_view t(v);
+        auto [p, e] = std::from_chars(t.data(), t.data() + t.size(), samples);
+        if (e != std::errc() || p != t.data() + t.size() || samples < 0 || samples > 16) {
+          error = "--msaa needs a number of samples from 0 (off) to 16";
+          return false;
+        }
+        f.msaa = samples;
       } else if (!ParseSize(v, f.width, f.height)) {
         error = "--size needs WIDTHxHEIGHT, for example 1280x720";
         return false;
@@ -92,6 +106,7 @@ int Screenshot(const vx::AppOptions& options, const GameFlags& flags) {
   fo.window.width = flags.width;
   fo.window.height = flags.height;
   fo.audio = false;
+  fo.antiAliasing = flags.msaa;
   std::string error;
   auto front = vx::FrontEnd::Open(fo, app.engine(), error);
   if (!front) {
@@ -124,6 +139,7 @@ int Windowed(vx::AppOptions options, const GameFlags& flags) {
   fo.window.fullscreen = flags.fullscreen;
   fo.window.vsync = flags.vsync;
   fo.audio = flags.audio;
+  fo.antiAliasing = flags.msaa;
   std::string error;
   auto front = vx::FrontEnd::Open(fo, app.engine(), error);
   if (!front) {

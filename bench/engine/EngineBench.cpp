@@ -1,4 +1,5 @@
-// Frame dispatch, waiting tasks, template copies and scene loading of the engine core.
+// Frame dispatch, waiting tasks, template copies and scene loading of the engine core, and the
+// main thread's work for a frame of a large static world: finding what the camera sees.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,9 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderRegistry.h"
 
 namespace vx {
 namespace {
@@ -65,6 +69,51 @@ void BM_Copy200ObjectTemplate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Copy200ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// 100,000 boxes on a 3.2 km square, a camera at street height seeing 200 m ahead: the frame's
+// engine step and the view's query of the renderer's registry, as the front end makes it.
+void BM_Frame100kStaticObjectsFewHundredInView(benchmark::State& state) {
+  auto e = MakeEngine();
+  auto box = std::make_shared<Mesh>(Mesh::Box({2, 3, 2}));
+  std::vector<std::shared_ptr<Material>> paints;
+  for (int i = 0; i < 8; ++i) paints.push_back(std::make_shared<Material>("Lit"));
+  auto& street = e->CreateObject("Street");
+  for (int i = 0; i < 100000; ++i) {
+    auto& o = e->CreateObject("Box", &street);
+    o.transform().SetLocalPosition(
+        {static_cast<float>(i % 316) * 10 - 1580, 1.5f, static_cast<float>(i / 316) * 10 - 1580});
+    auto& r = o.Add<MeshRenderer>();
+    r.SetMesh(box);
+    r.SetSharedMaterial(paints[static_cast<size_t>(i) % paints.size()]);
+  }
+  auto& eye = e->CreateObject("Eye");
+  eye.transform().SetPosition({3, 2, 5});
+  eye.transform().LookAt({40, 2, 200});
+  auto& cam = eye.Add<Camera>();
+  cam.isMain = true;
+  cam.farClip = 200;
+  RenderRegistry& registry = RenderRegistry::Of(*e);
+  auto seen = [&] {
+    const Transform& t = cam.transform();
+    Mat4 view = (Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation())).Inverse();
+    Frustum f = Frustum::Of(
+        Mat4::Perspective(cam.fieldOfView, 16.0f / 9, cam.nearClip, cam.farClip) * view);
+    registry.Update();
+    int n = 0;
+    registry.Query(f, [&](const RenderRegistry::Entry&) { ++n; });
+    return n;
+  };
+  e->Step(1 / 60.0f);
+  seen();
+  int inView = 0;
+  for (auto _ : state) {
+    e->Step(1 / 60.0f);
+    inView = seen();
+  }
+  state.counters["in_view"] = inView;
+  state.counters["objects"] = static_cast<double>(registry.rendererCount());
+}
+BENCHMARK(BM_Frame100kStaticObjectsFewHundredInView)->Unit(benchmark::kMicrosecond);
 
 void BM_Load10kObjectSceneFile(benchmark::State& state) {
   auto root = std::filesystem::temp_directory_path() / "vx-bench-scene";

@@ -1,8 +1,14 @@
-// One fixed step of a driving world (a car on its four wheels amid 2,000 fixed boxes), and
-// refitting a car's four wheels.
+// One fixed step of a driving world (a car on its four wheels amid fixed boxes), through the
+// engine and, for the same shapes, straight on Bullet with its own raycast vehicle stepped the
+// same way ("x_raw": the engine's step over the raw one measured in the same run); and refitting
+// a car's four wheels.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "customisation/VehicleCustomizer.h"
@@ -18,6 +24,22 @@
 
 namespace vx {
 namespace {
+
+constexpr float kStep = 0.02f;  // the engine's fixed step
+constexpr int kSubsteps = 4;    // and the world's sub-steps within it
+// Back to the start before the car leaves the boxes behind, so every step drives among them.
+constexpr int kStepsPerRun = 1500;
+
+// A city's worth of fixed boxes: kerbs, walls and buildings, some along the road. Calls
+// `place(position, size)` for each.
+template <class Place>
+void LayStatics(int n, Place&& place) {
+  for (int i = 0; i < n; ++i) {
+    float side = (i % 2 ? 1.0f : -1.0f) * (8 + static_cast<float>(i % 7) * 6);
+    place(Vec3{side, 1, static_cast<float>(i / 2) * 3.0f - 200},
+          Vec3{2 + static_cast<float>(i % 3), 2, 2});
+  }
+}
 
 struct World {
   std::filesystem::path data =
@@ -38,39 +60,144 @@ struct World {
     engine.reset();
     std::filesystem::remove_all(data);
   }
-  // A city's worth of fixed boxes: kerbs, walls and buildings, some along the road.
   void AddStatics(int n) {
-    for (int i = 0; i < n; ++i) {
+    LayStatics(n, [&](Vec3 at, Vec3 size) {
       auto& o = engine->CreateObject("Static");
-      float side = (i % 2 ? 1.0f : -1.0f) * (8 + static_cast<float>(i % 7) * 6);
-      o.transform().SetPosition({side, 1, static_cast<float>(i / 2) * 3.0f - 200});
-      o.Add<BoxCollider>().size = {2 + static_cast<float>(i % 3), 2, 2};
-    }
+      o.transform().SetPosition(at);
+      o.Add<BoxCollider>().size = size;
+    });
   }
 };
 
-void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) {
+// The same ground and boxes, each its own fixed object, and Bullet's raycast vehicle of the
+// car's mass and wheels, driven at full throttle. Set up as Bullet advises for a large still
+// world: fixed objects asleep, their bounds not refreshed every step.
+struct RawWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> objects;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> chassis;
+  std::unique_ptr<btVehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  btRaycastVehicle::btVehicleTuning tuning;
+  btTransform start;
+
+  RawWorld() {
+    world.setGravity({0, -9.81f, 0});
+    world.setForceUpdateAllAabbs(false);
+    tuning.m_suspensionStiffness = 40;
+    tuning.m_suspensionDamping = 4;
+    tuning.m_suspensionCompression = 3;
+    tuning.m_frictionSlip = 2;
+    tuning.m_maxSuspensionForce = 60000;
+    Fixed({0, -0.5f, 2500}, {400, 1, 6000});
+    auto box = std::make_unique<btBoxShape>(btVector3(0.95f, 0.45f, 2.2f));
+    btVector3 inertia;
+    box->calculateLocalInertia(1400, inertia);
+    start.setIdentity();
+    start.setOrigin({0, 0.9f, 0});
+    motion = std::make_unique<btDefaultMotionState>(start);
+    chassis = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(1400, motion.get(), box.get(), inertia));
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+    shapes.push_back(std::move(box));
+    world.addRigidBody(chassis.get());
+    raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
+    vehicle->setCoordinateSystem(0, 1, 2);
+    world.addAction(vehicle.get());
+    for (int i = 0; i < 4; ++i) {
+      btVector3 at((i % 2 ? 0.8f : -0.8f), -0.1f, i < 2 ? 1.3f : -1.3f);
+      vehicle->addWheel(at, {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.34f, tuning, i < 2);
+    }
+  }
+  void Fixed(Vec3 at, Vec3 size) {
+    auto shape = std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2));
+    // Fixed bodies rather than bare collision objects: the vehicle's rays see bodies only.
+    auto o = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape.get()));
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin({at.x, at.y, at.z});
+    o->setWorldTransform(t);
+    o->setActivationState(ISLAND_SLEEPING);
+    world.addRigidBody(o.get());
+    shapes.push_back(std::move(shape));
+    objects.push_back(std::move(o));
+  }
+  void Step() {
+    for (int w = 2; w < 4; ++w) vehicle->applyEngineForce(4000, w);
+    const float h = kStep / kSubsteps;
+    for (int i = 0; i < kSubsteps; ++i) world.stepSimulation(h, 0, h);
+  }
+  void Restart() {
+    chassis->setWorldTransform(start);
+    chassis->setLinearVelocity({0, 0, 0});
+    chassis->setAngularVelocity({0, 0, 0});
+  }
+};
+
+double g_rawStepSeconds = 0;
+
+void EngineStep(benchmark::State& state, int statics) {
   World w;
-  w.AddStatics(2000);
-  w.engine->Run(1, 0.02f);
+  w.AddStatics(statics);
+  w.engine->Run(1, kStep);
   w.car->StartEngine();
   w.car->throttleInput = 1;
   PhysicsWorld& physics = *PhysicsWorld::Of(*w.engine);
-  const float step = w.engine->time().fixedStep();
   int steps = 0;
+  double seconds = 0;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     w.car->OnPhysicsStep();
-    physics.PhysicsStep(*w.engine, step);
-    // Back to the start before it leaves the boxes behind, so every step drives among them.
-    if (++steps % 1500 == 0) {
+    physics.PhysicsStep(*w.engine, kStep);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (++steps % kStepsPerRun == 0) {
       state.PauseTiming();
       w.car->ResetCarToTransform(w.engine->Find("SpawnPoint")->transform());
       state.ResumeTiming();
     }
   }
   state.counters["statics"] = static_cast<double>(physics.staticCount());
+  state.counters["objects"] = static_cast<double>(physics.worldObjectCount());
   state.counters["speed_kmh"] = w.car->speed;
+  if (g_rawStepSeconds > 0) state.counters["x_raw"] = seconds / steps / g_rawStepSeconds;
 }
+
+void RawStep(benchmark::State& state, int statics) {
+  RawWorld w;
+  LayStatics(statics, [&](Vec3 at, Vec3 size) { w.Fixed(at, size); });
+  for (int i = 0; i < 50; ++i) w.Step();  // settle on the wheels
+  int steps = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    w.Step();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (++steps % kStepsPerRun == 0) {
+      state.PauseTiming();
+      w.Restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["objects"] = static_cast<double>(w.world.getNumCollisionObjects());
+  state.counters["speed_kmh"] = w.chassis->getLinearVelocity().length() * 3.6f;
+  g_rawStepSeconds = seconds / steps;
+}
+
+void BM_RawBulletStepCarAnd10000Statics(benchmark::State& state) { RawStep(state, 10000); }
+BENCHMARK(BM_RawBulletStepCarAnd10000Statics)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepCarAnd10000Statics(benchmark::State& state) { EngineStep(state, 10000); }
+BENCHMARK(BM_PhysicsStepCarAnd10000Statics)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) { EngineStep(state, 2000); }
 BENCHMARK(BM_PhysicsStepCarAnd2000Statics)->Unit(benchmark::kMicrosecond);
 
 // What each car costs: eight cars lapping circles on the open test ground, far enough apart
@@ -109,14 +236,14 @@ BENCHMARK(BM_PhysicsStepPerCar)->Unit(benchmark::kMicrosecond);
 
 void BM_ChangeWheelsFourWheelCar(benchmark::State& state) {
   World w;
-  w.engine->Run(0.1f, 0.02f);
+  w.engine->Run(0.1f, kStep);
   auto catalogue = WheelCatalog::Instance(*w.engine);
   std::size_t i = 0;
   for (auto _ : state) {
     VehicleCustomizer::ChangeWheels(w.car, catalogue->wheels[i++ % catalogue->wheels.size()].wheel,
                                     1);
     state.PauseTiming();
-    w.engine->Step(0.02f);  // the replaced wheels are destroyed at the end of the frame
+    w.engine->Step(kStep);  // the replaced wheels are destroyed at the end of the frame
     state.ResumeTiming();
   }
 }

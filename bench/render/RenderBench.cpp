@@ -1,12 +1,17 @@
 // Whole frames on the GPU at 1280 x 720 under whatever OpenGL the machine has (Mesa's software
-// renderer in CI): a frame that only clears, the garage as the game shows it (one car and its
-// interface), and 2,000 lit boxes under the sun with its shadow. Each reports its time as a
-// multiple of the clear-only frame ("x_clear"), measured in the same run. All three draw at the
-// quality level the game starts with (HIGH: full resolution, the sun's shadow, 4x multisampling).
+// renderer in CI), at each quality level (the last part of each name): a frame that only
+// clears, the garage as the game shows it (one car and its interface), 2,000 lit boxes under
+// the sun with its shadow, and a world of 100,000 boxes of which a few hundred are in view. Each
+// reports its wall time per frame ("ms", the GPU finished), the main thread's CPU time per frame
+// ("cpu_ms", the benchmark's CPU column too) and its time as a multiple of the clear-only frame at
+// the same level, measured in the same run
+// ("x_clear"). Multisampling is the renderer's default: off on a software renderer.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "app/common/GameApp.h"
 #include "engine/app/Application.h"
@@ -24,6 +29,7 @@ namespace vx {
 namespace {
 
 constexpr int kW = 1280, kH = 720;
+const char* const kLevels[] = {"LOW", "MID", "HIGH"};
 
 struct Gpu {
   std::unique_ptr<Window> window;
@@ -46,33 +52,55 @@ Gpu& TheGpu() {
   return gpu;
 }
 
-double g_clearSeconds = 0;
+// Per level, the clear-only frame's wall time and the garage frame's CPU time of this run.
+std::map<std::string, double> g_clearSeconds, g_garageCpu;
+const Engine* g_clearEngine = nullptr;  // the clear-only frame's, which has no ratio of its own
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct FrameTimes {
+  double wall = 0, cpu = 0;  // seconds per frame
+};
 
 // Times frames itself: wall time from the first draw to the GPU finishing the last.
-double TimeFrames(benchmark::State& state, Engine& engine, bool ratio = true) {
+FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string& level) {
   Gpu& g = TheGpu();
+  auto& quality = QualitySettings::Of(engine);
+  quality.SetLevel(quality.IndexOf(level));
   Application::Of(engine).SetScreenSize(kW, kH);
   g.renderer->Draw(engine, kW, kH);  // uploads, shader warm-up
   g.renderer->Finish();
-  double total = 0;
+  double wall = 0, cpu = 0;
   long frames = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = ThreadCpuSeconds();
     g.renderer->Draw(engine, kW, kH);
     g.renderer->Finish();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += ThreadCpuSeconds() - c0;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++frames;
   }
-  double perFrame = frames ? total / static_cast<double>(frames) : 0;
-  state.counters["ms"] = perFrame * 1000;
-  if (ratio && g_clearSeconds > 0) state.counters["x_clear"] = perFrame / g_clearSeconds;
-  state.SetLabel(QualitySettings::Of(engine).currentName() + " on " + g.window->glRenderer());
-  return perFrame;
+  FrameTimes t;
+  if (frames) t = {wall / static_cast<double>(frames), cpu / static_cast<double>(frames)};
+  state.counters["ms"] = t.wall * 1000;
+  state.counters["cpu_ms"] = t.cpu * 1000;
+  if (g_clearSeconds.count(level) && &engine != g_clearEngine)
+    state.counters["x_clear"] = t.wall / g_clearSeconds[level];
+  const SceneStats& s = g.renderer->sceneStats();
+  state.counters["draws"] = s.drawn;
+  state.counters["batches"] = s.batches;
+  state.SetLabel(quality.currentName() + " on " + g.window->glRenderer());
+  return t;
 }
 
 std::unique_ptr<Engine> EmptyEngine() {
   auto root = std::filesystem::temp_directory_path() / "vx-render-bench";
-  return std::make_unique<Engine>(EngineOptions{root, root / "data", nullptr});
+  return std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, root / "data", nullptr});
 }
 
 bool Ready(benchmark::State& state) {
@@ -81,18 +109,18 @@ bool Ready(benchmark::State& state) {
   return false;
 }
 
-void BM_ClearOnlyFrame(benchmark::State& state) {
+void ClearOnlyFrame(benchmark::State& state, std::string level) {
   if (!Ready(state)) return;
   auto e = EmptyEngine();
   auto& cam = e->CreateObject("Camera").Add<Camera>();
   cam.isMain = true;
   cam.clear = CameraClear::Color;
-  g_clearSeconds = TimeFrames(state, *e, false);
+  g_clearEngine = e.get();
+  g_clearSeconds[level] = TimeFrames(state, *e, level).wall;
 }
-BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The real game, run headless from the boot scene until the garage is up.
-void BM_GarageFrame(benchmark::State& state) {
+void GarageFrame(benchmark::State& state, std::string level) {
   if (!Ready(state)) return;
   auto data = std::filesystem::temp_directory_path() / "vx-render-bench-data";
   std::filesystem::remove_all(data);
@@ -103,13 +131,10 @@ void BM_GarageFrame(benchmark::State& state) {
   o.networkTime = false;
   GameApp app(o);
   app.RunHeadless([&] { Application::Of(app.engine()).SetScreenSize(kW, kH); });
-  TimeFrames(state, app.engine());
-  const auto& s = TheGpu().renderer->sceneStats();
-  state.counters["draws"] = s.drawn;
+  g_garageCpu[level] = TimeFrames(state, app.engine(), level).cpu;
 }
-BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_TwoThousandLitBoxes(benchmark::State& state) {
+void TwoThousandLitBoxes(benchmark::State& state, std::string level) {
   if (!Ready(state)) return;
   auto e = EmptyEngine();
   auto& camObj = e->CreateObject("Camera");
@@ -144,13 +169,61 @@ void BM_TwoThousandLitBoxes(benchmark::State& state) {
       o.transform().SetPosition(
           {(static_cast<float>(x) - 25) * 1.6f, 0.5f, static_cast<float>(z) * 1.6f});
       auto& r = o.Add<MeshRenderer>();
-      r.mesh = box;
+      r.SetMesh(box);
       r.SetSharedMaterial(mats[(x + z) % 4]);
     }
-  TimeFrames(state, *e);
-  state.counters["draws"] = TheGpu().renderer->sceneStats().drawn;
+  TimeFrames(state, *e, level);
 }
-BENCHMARK(BM_TwoThousandLitBoxes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 100,000 boxes on a 3.2 km square, a few hundred of them in the camera's 200 m of view: the
+// whole frame, culling and drawing, on the GPU (the engine's own share is in bench_engine).
+void Frame100kStaticObjects(benchmark::State& state, std::string level) {
+  if (!Ready(state)) return;
+  auto e = EmptyEngine();
+  auto box = std::make_shared<Mesh>(Mesh::Box({2, 3, 2}));
+  std::vector<std::shared_ptr<Material>> paints;
+  for (int i = 0; i < 8; ++i) {
+    paints.push_back(std::make_shared<Material>("Lit"));
+    paints.back()->SetColor(Color(0.2f + 0.1f * static_cast<float>(i), 0.5f, 0.6f));
+  }
+  for (int i = 0; i < 100000; ++i) {
+    auto& o = e->CreateObject("Box");
+    o.transform().SetPosition(
+        {static_cast<float>(i % 316) * 10 - 1580, 1.5f, static_cast<float>(i / 316) * 10 - 1580});
+    auto& r = o.Add<MeshRenderer>();
+    r.SetMesh(box);
+    r.SetSharedMaterial(paints[static_cast<size_t>(i) % paints.size()]);
+  }
+  auto& eye = e->CreateObject("Eye");
+  eye.transform().SetPosition({3, 2, 5});
+  eye.transform().LookAt({40, 2, 200});
+  auto& cam = eye.Add<Camera>();
+  cam.isMain = true;
+  cam.farClip = 200;
+  auto& sunObj = e->CreateObject("Sun");
+  sunObj.transform().SetEulerAngles({50, 30, 0});
+  auto& sun = sunObj.Add<Light>();
+  sun.kind = LightKind::Directional;
+  sun.shadows = true;
+  TimeFrames(state, *e, level);
+}
+
+// Every frame at every level, clear-only first so the others find its time.
+void RegisterAll() {
+  using Frame = void (*)(benchmark::State&, std::string);
+  const std::pair<const char*, Frame> frames[] = {
+      {"BM_ClearOnlyFrame", ClearOnlyFrame},
+      {"BM_GarageFrame", GarageFrame},
+      {"BM_TwoThousandLitBoxes", TwoThousandLitBoxes},
+      {"BM_Frame100kStaticObjects", Frame100kStaticObjects}};
+  for (auto [name, fn] : frames)
+    for (const char* level : kLevels)
+      benchmark::RegisterBenchmark((std::string(name) + "/" + level).c_str(), fn,
+                                   std::string(level))
+          ->Unit(benchmark::kMillisecond);
+}
+
+const int registered = (RegisterAll(), 0);
 
 }  // namespace
 }  // namespace vx

@@ -3,7 +3,7 @@
 // content/Resources/Settings/Quality.json:
 //   {"type": "QualityLevels", "start": "HIGH", "levels": [
 //     {"name": "LOW", "resolutionScale": 0.7, "shadows": false, "shadowDistance": 0,
-//      "drawDistance": 250, "antiAliasing": 0}, ...]}
+//      "drawDistance": 250, "antiAliasing": 0, "pixelLights": 2, "lightDistance": 60}, ...]}
 // Missing or damaged content gives an error line and the built-in LOW, MID and HIGH.
 // The front end applies the level in force: it looks at revision() and, when the last change
 // asked for them, also makes the expensive changes (anti-aliasing, render targets).
@@ -25,6 +25,8 @@ struct QualityLevel {
   float shadowDistance = 60;  // metres
   float drawDistance = 1000;  // a hint for cameras and streaming, metres
   int antiAliasing = 0;       // samples; 0 = off (an expensive change)
+  int pixelLights = 8;        // point and spot lights lighting one pixel, at most 8
+  float lightDistance = 150;  // metres: lights further away only glow
 
   static void Describe(Fields<QualityLevel>& f) {
     f.field("name", &QualityLevel::name)
@@ -32,7 +34,9 @@ struct QualityLevel {
         .field("shadows", &QualityLevel::shadows)
         .field("shadowDistance", &QualityLevel::shadowDistance)
         .field("drawDistance", &QualityLevel::drawDistance)
-        .field("antiAliasing", &QualityLevel::antiAliasing);
+        .field("antiAliasing", &QualityLevel::antiAliasing)
+        .field("pixelLights", &QualityLevel::pixelLights)
+        .field("lightDistance", &QualityLevel::lightDistance);
   }
 };
 

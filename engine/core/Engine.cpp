@@ -223,6 +223,7 @@ void Engine::AttachRoot(Scene& scene, std::unique_ptr<SceneObject> object) {
   object->scene_ = &scene;
   SceneObject* raw = object.get();
   scene.roots_.push_back(std::move(object));
+  raw->HierarchyChanged();
   raw->UpdateActive(scene.loaded_);
 }
 

@@ -85,6 +85,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   child->scene_ = nullptr;
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));
+  raw->HierarchyChanged();
   raw->UpdateActive(activeInHierarchy_);
 }
 
@@ -106,6 +107,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     scene_ = target;
     target->roots_.push_back(std::move(self));
   }
+  HierarchyChanged();
   if (keepWorldPose) {
     transform_.SetPosition(p);
     transform_.SetRotation(r);

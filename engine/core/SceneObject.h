@@ -105,6 +105,8 @@ class SceneObject {
   friend class Scene;
   void UpdateActive(bool parentActive);
   void MarkDying();
+  // Under a new parent (or none): the world poses of the subtree are out of date.
+  void HierarchyChanged() { transform_.MarkStale(true); }
 
   Engine* engine_;
   Scene* scene_ = nullptr;  // set on roots; children ask their root

@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
+#include "engine/core/MoveListener.h"
 #include "engine/core/SceneObject.h"
 
 namespace vx {
@@ -25,19 +28,34 @@ int Transform::siblingIndex() const {
   return p ? p->IndexOfChild(&owner_) : 0;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::Refresh() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  if (const Transform* p = parent()) {
+    const WorldPose& up = p->World();
+    world_.position = up.position + up.rotation * Vec3::Scale(localPosition_, up.scale);
+    world_.rotation = (up.rotation * localRotation_).Normalized();
+    world_.scale = Vec3::Scale(up.scale, localScale_);
+    world_.matrix = up.matrix * local;
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_, local};
+  }
+  stale_ = false;
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
+void Transform::MarkStale(bool always) {
+  if (stale_ && !always) return;
+  stale_ = true;
+  for (const Watcher& w : watchers_) w.listener->ObjectMoved(w.key);
+  for (const auto& child : owner_.children()) child->transform().MarkStale(always);
 }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+void Transform::Watch(MoveListener& listener, std::uint32_t key) {
+  watchers_.push_back({&listener, key});
+}
+
+void Transform::Unwatch(MoveListener& listener, std::uint32_t key) {
+  std::erase_if(watchers_,
+                [&](const Watcher& w) { return w.listener == &listener && w.key == key; });
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -55,11 +73,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().Inverse() * world : world).Normalized();
+  Changed();
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
@@ -71,7 +91,7 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 void Transform::Rotate(Vec3 euler, Space space) {
   Quat q = Quat::Euler(euler);
   if (space == Space::Local)
-    localRotation_ = (localRotation_ * q).Normalized();
+    SetLocalRotation(localRotation_ * q);
   else
     SetRotation(q * rotation());
 }
@@ -79,7 +99,7 @@ void Transform::Rotate(Vec3 euler, Space space) {
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
   Quat q = Quat::AngleAxis(degrees, axis);
   if (space == Space::Local)
-    localRotation_ = (localRotation_ * q).Normalized();
+    SetLocalRotation(localRotation_ * q);
   else
     SetRotation(q * rotation());
 }

@@ -8,6 +8,15 @@
 namespace vx {
 
 Camera* Camera::Main(const Engine& engine) {
+  // The registry knows the active cameras; only when several are main does the order of the
+  // scenes decide, which takes a walk.
+  Camera* found = nullptr;
+  if (auto* registry = engine.system<RenderRegistry>()) {
+    int mains = 0;
+    for (Camera* c : registry->cameras())
+      if (c->isMain && ++mains == 1) found = c;
+    if (mains <= 1) return found;
+  }
   for (Camera* c : engine.FindComponents<Camera>())
     if (c->isMain) return c;
   return nullptr;

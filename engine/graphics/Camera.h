@@ -8,6 +8,7 @@
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/StartEnabled.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
@@ -46,6 +47,8 @@ class Camera : public Component {
   std::optional<Vec3> WorldToScreenPoint(Vec3 world, Vec2 screen) const;
 
   void OnCreated() override { startEnabled_.Apply(*this); }
+  void OnActivated() override { RenderRegistry::Of(engine()).Add(*this); }
+  void OnDeactivated() override { RenderRegistry::Of(engine()).Remove(*this); }
 
   template <class B>
   static void Describe(B& t) {

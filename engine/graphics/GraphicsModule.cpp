@@ -12,6 +12,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
@@ -46,6 +47,7 @@ void RegisterGraphics(Engine& engine) {
   res.AddFileLoader(".mesh", &MeshFile::Load);
 
   engine.AddSystem<RenderSettings>();
+  engine.AddSystem<RenderRegistry>();
 }
 
 }  // namespace vx

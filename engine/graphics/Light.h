@@ -6,6 +6,7 @@
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/StartEnabled.h"
 #include "engine/math/Color.h"
 
@@ -27,6 +28,8 @@ class Light : public Component {
   bool shadows = false;
 
   void OnCreated() override { startEnabled_.Apply(*this); }
+  void OnActivated() override { RenderRegistry::Of(engine()).Add(*this); }
+  void OnDeactivated() override { RenderRegistry::Of(engine()).Remove(*this); }
 
   template <class B>
   static void Describe(B& t) {

@@ -3,6 +3,7 @@
 // names it, and every copy of a template holding such a renderer, draws with that one object,
 // so a change shows on all of them. material() gives the renderer its own copy the first time
 // it is asked and that copy from then on (sharedMaterial() then returns the copy too).
+// While active it is in the engine's RenderRegistry, which keeps its bounds.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -18,13 +19,14 @@ class MeshRenderer : public Component {
   // A copy shares the original's current material and owns no instance yet.
   MeshRenderer(const MeshRenderer& o)
       : Component(o),
-        mesh(o.mesh),
         castShadows(o.castShadows),
         receiveShadows(o.receiveShadows),
         startEnabled_(o.startEnabled_),
+        mesh_(o.mesh_),
         material_(o.material_) {}
 
-  std::shared_ptr<Mesh> mesh;
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<Mesh> m);
   bool castShadows = true;
   bool receiveShadows = true;
 
@@ -39,10 +41,12 @@ class MeshRenderer : public Component {
   bool hasOwnMaterial() const { return ownsInstance_; }
 
   void OnCreated() override { startEnabled_.Apply(*this); }
+  void OnActivated() override;
+  void OnDeactivated() override;
 
   template <class B>
   static void Describe(B& t) {
-    t.field("mesh", &MeshRenderer::mesh)
+    t.field("mesh", &MeshRenderer::mesh_)
         .field("material", &MeshRenderer::material_)
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows)
@@ -50,9 +54,12 @@ class MeshRenderer : public Component {
   }
 
  private:
+  friend class RenderRegistry;
   StartEnabled startEnabled_;
+  std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;
   bool ownsInstance_ = false;
+  int registrySlot_ = -1;
 };
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/StartEnabled.h"
 
 namespace vx {
@@ -21,6 +22,8 @@ class Projector : public Component {
   float farClip = 2;  // how far the projection reaches
 
   void OnCreated() override { startEnabled_.Apply(*this); }
+  void OnActivated() override { RenderRegistry::Of(engine()).Add(*this); }
+  void OnDeactivated() override { RenderRegistry::Of(engine()).Remove(*this); }
 
   template <class B>
   static void Describe(B& t) {

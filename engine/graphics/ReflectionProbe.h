@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/StartEnabled.h"
 #include "engine/graphics/Texture.h"
 #include "engine/math/Vec.h"
@@ -20,6 +21,8 @@ class ReflectionProbe : public Component {
   std::shared_ptr<Texture> environment;
 
   void OnCreated() override { startEnabled_.Apply(*this); }
+  void OnActivated() override { RenderRegistry::Of(engine()).Add(*this); }
+  void OnDeactivated() override { RenderRegistry::Of(engine()).Remove(*this); }
 
   template <class B>
   static void Describe(B& t) {

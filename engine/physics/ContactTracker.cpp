@@ -49,6 +49,10 @@ void ContactTracker::ScanSubstep(btDispatcher& dispatcher) {
       if (m->getContactPoint(j).getDistance() < m->getContactPoint(closest).getDistance())
         closest = j;
     const btManifoldPoint& deepest = m->getContactPoint(closest);
+    // A chunk of fixed colliders: the manifold is about the one child it touches.
+    p0 = p0->Resolve(deepest.m_index0);
+    p1 = p1->Resolve(deepest.m_index1);
+    if (!p0 || !p1) continue;
 
     if (p0->trigger || p1->trigger) {
       if (p0->trigger && p1->trigger) continue;

@@ -1,6 +1,9 @@
 #pragma once
 // What the world keeps for each thing it simulates: a body (one Bullet rigid body whose
-// compound shape holds the body's colliders) or a collider on its own (fixed, or a trigger).
+// compound shape holds the body's colliders), a collider on its own (a trigger, a fixed triangle
+// mesh, a fixed collider that moved), or a fixed collider merged into a chunk: one Bullet object
+// whose compound shape holds the fixed colliders of a square of ground that share a friction and
+// a bounciness. Every collider keeps a record of its own, so contacts and rays still name it.
 // Private to the physics sources.
 #include <btBulletDynamicsCommon.h>
 
@@ -29,19 +32,6 @@ enum Group : int {
   kTrigger = 1 << 4,
 };
 
-// The local poses from an object up to its root: when none changed, the world pose did not.
-struct PoseStamp {
-  struct Link {
-    const SceneObject* object;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
-  std::vector<Link> links;
-  void Take(const SceneObject& object);
-  bool Matches(const SceneObject& object) const;
-};
-
 // Triangle data a mesh shape points into; it must live as long as the shape.
 struct MeshStore {
   std::vector<btScalar> vertices;
@@ -64,10 +54,15 @@ struct Participant {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<MeshStore>> meshes;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; null for members
 
-  // Colliders on their own: the pose they were last placed at.
-  PoseStamp stamp;
+  // Chunks: their members in compound child order. Members: their chunk and child.
+  bool isChunk = false;
+  bool inWorld = false;  // chunks: added once they have a member
+  bool dirty = false;    // chunks: members came or went since the bounds were taken
+  std::vector<Participant*> members;
+  Participant* chunk = nullptr;
+  int child = -1;
 
   // Bodies: the centre of mass used, the two last stepped poses (for the blended pose shown
   // between steps) and the pose last written into the transform.
@@ -86,6 +81,9 @@ struct Participant {
   SceneObject& owner() const;
   // The collider behind a contact or ray hit on compound child `index` (or the only one).
   Collider* ColliderAt(int index) const;
+  // The record a contact or ray hit on compound child `index` is about: a chunk's member,
+  // otherwise this one.
+  Participant* Resolve(int index);
 };
 
 }  // namespace vx::physics

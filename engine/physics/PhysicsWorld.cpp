@@ -66,7 +66,7 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& [id, p] : byId) {
     if (p->isBody)
       world->removeRigidBody(p->rigid());
-    else
+    else if (p->object && (!p->isChunk || p->inWorld))
       world->removeCollisionObject(p->object.get());
   }
   byId.clear();
@@ -80,16 +80,24 @@ Participant* PhysicsWorld::Impl::Live(std::uint32_t id) const {
 Participant& PhysicsWorld::Impl::Add(std::unique_ptr<Participant> p) {
   p->id = nextId++;
   Participant& ref = *p;
-  (ref.isBody ? bodies : loose).push_back(&ref);
+  if (ref.isBody)
+    bodies.push_back(&ref);
+  else if (ref.object && !ref.isChunk)
+    loose.push_back(&ref);
   byId[ref.id] = std::move(p);
   return ref;
 }
 
 void PhysicsWorld::Impl::Remove(Participant* p) {
-  if (p->isBody)
+  if (p->isBody) {
     world->removeRigidBody(p->rigid());
-  else
-    world->removeCollisionObject(p->object.get());
+  } else {
+    p->collider->object().transform().Unwatch(*this, p->id);
+    if (p->chunk)
+      RemoveFromChunk(*p);
+    else
+      world->removeCollisionObject(p->object.get());
+  }
   contacts.Forget(p->id);
   auto& list = p->isBody ? bodies : loose;
   if (auto it = std::find(list.begin(), list.end(), p); it != list.end()) {
@@ -287,14 +295,123 @@ void PhysicsWorld::Impl::CreateLoose(Collider& c) {
   o->setActivationState(ISLAND_SLEEPING);
   made->shapes.push_back(std::move(shape));
   if (store) made->meshes.push_back(std::move(store));
-  made->stamp.Take(c.object());
   Participant& p = Add(std::move(made));
   o->setUserPointer(&p);
   p.group = c.isTrigger ? kTrigger : kStatic;
   p.mask = c.isTrigger ? (kDynamic | kKinematic) : kDynamic;
   world->addCollisionObject(o, p.group, p.mask);
   c.physicsHandle().set(&p);
+  c.object().transform().Watch(*this, p.id);
 }
+
+bool PhysicsWorld::Impl::Mergeable(const Collider& c) {
+  // Triangle meshes keep their own object: their contacts need the mesh's edge data, which a
+  // compound's children do not pass on.
+  if (c.isTrigger) return false;
+  if (c.kind() != ShapeKind::Mesh) return true;
+  return static_cast<const MeshCollider&>(c).convex;
+}
+
+void PhysicsWorld::Impl::AddToChunk(Collider& c) {
+  std::unique_ptr<MeshStore> store;
+  auto shape = MakeShape(c, c.object().transform().lossyScale(), false, store);
+  if (!shape) {
+    engine.log().Error("collider on \"" + c.object().name() + "\" has no usable shape");
+    return;
+  }
+  const btTransform pose = ShapeWorldPose(c);
+  const auto cell = [](btScalar v) { return static_cast<long long>(std::floor(v / kChunkSize)); };
+  const auto key = std::make_tuple(cell(pose.getOrigin().x()), cell(pose.getOrigin().z()),
+                                   c.friction, c.bounciness);
+  Participant*& chunk = chunks[key];
+  if (!chunk) {
+    auto made = std::make_unique<Participant>();
+    made->isChunk = true;
+    made->compound = std::make_unique<btCompoundShape>(true);
+    made->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = made->object.get();
+    o->setCollisionShape(made->compound.get());
+    o->setFriction(c.friction);
+    o->setRestitution(c.bounciness);
+    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    o->setActivationState(ISLAND_SLEEPING);
+    made->group = kStatic;
+    made->mask = kDynamic;
+    chunk = &Add(std::move(made));
+    o->setUserPointer(chunk);
+  }
+  auto made = std::make_unique<Participant>();
+  made->collider = &c;
+  made->chunk = chunk;
+  made->child = chunk->compound->getNumChildShapes();
+  made->group = kStatic;
+  made->mask = kDynamic;
+  chunk->compound->addChildShape(pose, shape.get());
+  made->shapes.push_back(std::move(shape));
+  Participant& p = Add(std::move(made));
+  chunk->members.push_back(&p);
+  if (!chunk->dirty) {
+    chunk->dirty = true;
+    dirtyChunks.push_back(chunk);
+  }
+  c.physicsHandle().set(&p);
+  c.object().transform().Watch(*this, p.id);
+}
+
+void PhysicsWorld::Impl::RemoveFromChunk(Participant& m) {
+  Participant& chunk = *m.chunk;
+  const auto at = static_cast<std::size_t>(m.child);
+  // The last child takes the place of the one removed.
+  chunk.compound->removeChildShapeByIndex(m.child);
+  chunk.members[at] = chunk.members.back();
+  chunk.members[at]->child = m.child;
+  chunk.members.pop_back();
+  m.chunk = nullptr;
+  m.child = -1;
+  if (!chunk.dirty) {
+    chunk.dirty = true;
+    dirtyChunks.push_back(&chunk);
+  }
+}
+
+void PhysicsWorld::Impl::Expel(Participant& m) {
+  RemoveFromChunk(m);
+  const Collider& c = *m.collider;
+  m.object = std::make_unique<btCollisionObject>();
+  btCollisionObject* o = m.object.get();
+  o->setCollisionShape(m.shapes.front().get());
+  o->setWorldTransform(ShapeWorldPose(c));
+  o->setFriction(c.friction);
+  o->setRestitution(c.bounciness);
+  o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+  o->setActivationState(ISLAND_SLEEPING);
+  o->setUserPointer(&m);
+  world->addCollisionObject(o, m.group, m.mask);
+  loose.push_back(&m);
+}
+
+void PhysicsWorld::Impl::FinishChunks() {
+  for (Participant* chunk : dirtyChunks) {
+    chunk->dirty = false;
+    btCollisionObject* o = chunk->object.get();
+    if (chunk->members.empty()) {
+      if (chunk->inWorld) world->removeCollisionObject(o);
+      std::erase_if(chunks, [&](const auto& kv) { return kv.second == chunk; });
+      byId.erase(chunk->id);
+      continue;
+    }
+    chunk->compound->recalculateLocalAabb();
+    if (!chunk->inWorld) {
+      world->addCollisionObject(o, chunk->group, chunk->mask);
+      chunk->inWorld = true;
+    } else {
+      world->updateSingleAabb(o);
+    }
+  }
+  dirtyChunks.clear();
+}
+
+void PhysicsWorld::Impl::ObjectMoved(std::uint32_t id) { moved.push_back(id); }
 
 void PhysicsWorld::Impl::Flush() {
   if (pendingBodies.empty() && pendingColliders.empty()) return;
@@ -315,11 +432,14 @@ void PhysicsWorld::Impl::Flush() {
       Participant* p = owner->physicsHandle().get();
       p->colliders.push_back(c);
       if (std::find(grown.begin(), grown.end(), p) == grown.end()) grown.push_back(p);
+    } else if (mergeStatics && Mergeable(*c)) {
+      AddToChunk(*c);
     } else {
       CreateLoose(*c);
     }
   }
   for (Participant* p : grown) RebuildBody(*p);
+  FinishChunks();
 }
 
 void PhysicsWorld::Impl::SyncIn() {
@@ -343,13 +463,20 @@ void PhysicsWorld::Impl::SyncIn() {
     p->prevPos = p->curPos = p->writtenPos = pos;
     p->prevRot = p->curRot = p->writtenRot = rot;
   }
-  for (Participant* p : loose) {
-    const SceneObject& o = p->collider->object();
-    if (p->stamp.Matches(o)) continue;
+  // Colliders without a body are looked at only when something moved them.
+  auto now = std::move(moved);
+  moved.clear();
+  for (std::uint32_t id : now) {
+    Participant* p = Live(id);
+    if (!p || p->isBody || p->isChunk) continue;
+    if (p->chunk) {
+      Expel(*p);
+      continue;
+    }
     p->object->setWorldTransform(ShapeWorldPose(*p->collider));
     world->updateSingleAabb(p->object.get());
-    p->stamp.Take(o);
   }
+  FinishChunks();
 }
 
 void PhysicsWorld::Impl::MoveKinematic(float fraction) {
@@ -467,7 +594,7 @@ void PhysicsWorld::Impl::Deliver(const std::vector<PairState>& entered,
 
 bool PhysicsWorld::Impl::Resting(std::uint32_t id) const {
   Participant* p = Live(id);
-  return p && !p->object->isActive();
+  return p && (p->chunk || !p->object->isActive());
 }
 
 // ------------------------------------------------------------------ PhysicsWorld
@@ -493,7 +620,17 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 void PhysicsWorld::SetSubsteps(int n) { substeps_ = std::clamp(n, 1, 16); }
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
-std::size_t PhysicsWorld::staticCount() const { return impl_->loose.size(); }
+std::size_t PhysicsWorld::staticCount() const {
+  std::size_t n = 0;
+  for (const auto& [id, p] : impl_->byId) n += p->collider && !p->trigger;
+  return n;
+}
+
+std::size_t PhysicsWorld::worldObjectCount() const {
+  return static_cast<std::size_t>(impl_->world->getNumCollisionObjects());
+}
+
+void PhysicsWorld::SetMergeStatics(bool merge) { impl_->mergeStatics = merge; }
 
 void PhysicsWorld::AddAction(PhysicsAction& action) {
   auto& a = impl_->actions;
@@ -626,7 +763,26 @@ struct RayQuery : btBroadphaseRayCallback {
     if (p->trigger && !filter->hitTriggers) return true;
     if (filter->ignoreBody && p->body == filter->ignoreBody) return true;
     const btCollisionShape* shape = o->getCollisionShape();
-    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    if (p->isChunk) {
+      // Thousands of children: only those the ray's box meets, through the compound's tree
+      // (a chunk's object sits at the origin, so its children are placed in world space).
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      struct Leaves : btDbvt::ICollide {
+        RayQuery* query;
+        const btCollisionObject* object;
+        const btCompoundShape* compound;
+        void Process(const btDbvtNode* leaf) override {
+          const int i = leaf->dataAsInt;
+          query->Shape(object, compound->getChildShape(i),
+                       object->getWorldTransform() * compound->getChildTransform(i), i);
+        }
+      } leaves;
+      leaves.query = this;
+      leaves.object = o;
+      leaves.compound = compound;
+      if (const btDbvt* tree = compound->getDynamicAabbTree())
+        btDbvt::rayTest(tree->m_root, from, to, leaves);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       auto* compound = static_cast<const btCompoundShape*>(shape);
       for (int i = 0; i < compound->getNumChildShapes(); ++i)
         Shape(o, compound->getChildShape(i),

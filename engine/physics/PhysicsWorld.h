@@ -1,6 +1,7 @@
 #pragma once
 // The physics of a run: every body and collider of the loaded scenes in one world, stepped at
-// the engine's fixed step in a few internal sub-steps. Contact calls (trigger enter and exit,
+// the engine's fixed step in a few internal sub-steps. Fixed colliders are merged by chunk of
+// ground and looked at again only when something moves them. Contact calls (trigger enter and exit,
 // collisions) are collected while the world steps and made afterwards, once per pair of bodies,
 // from this class, never from inside the solver. A collider or body whose object is hidden or
 // destroyed leaves the world at once and takes part in no later call.
@@ -49,9 +50,15 @@ class PhysicsWorld : public EngineSystem {
   void AddAction(PhysicsAction& action);
   void RemoveAction(PhysicsAction& action);
 
-  // Bookkeeping, for tests and benchmarks.
+  // Bookkeeping, for tests and benchmarks: bodies, fixed colliders, and the objects the
+  // simulation sees (fixed colliders merged by chunk count once).
   std::size_t bodyCount() const;
   std::size_t staticCount() const;
+  std::size_t worldObjectCount() const;
+  // Fixed colliders (not triggers, not triangle meshes) are merged into one object per square
+  // of ground and surface as they join; off, each keeps an object of its own. For checking the
+  // merged world against; takes effect for colliders that join afterwards.
+  void SetMergeStatics(bool merge);
   std::uint64_t stepCount() const { return steps_; }
 
   void BeginFrame(Engine& engine) override;

@@ -4,10 +4,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/MoveListener.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Participant.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,9 +22,12 @@ class Engine;
 // Where a collider's shape sits in the world: its object's pose moved by its centre.
 btTransform ShapeWorldPose(const Collider& c);
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : MoveListener {
   explicit Impl(Engine& e);
   ~Impl();
+
+  // Fixed colliders are merged by squares of ground this wide.
+  static constexpr float kChunkSize = 100;
 
   struct BodyShape {
     std::unique_ptr<btCompoundShape> compound;
@@ -36,6 +42,13 @@ struct PhysicsWorld::Impl {
   void Flush();
   void CreateBody(RigidBody& rb);
   void CreateLoose(Collider& c);
+  void AddToChunk(Collider& c);
+  void RemoveFromChunk(physics::Participant& member);
+  // A member that moved stands on its own from then on: a chunk is for what stays put.
+  void Expel(physics::Participant& member);
+  void FinishChunks();
+  static bool Mergeable(const Collider& c);
+  void ObjectMoved(std::uint32_t id) override;
   void RebuildBody(physics::Participant& p);
   void ApplyMass(physics::Participant& p);
   void ApplyContinuous(physics::Participant& p);
@@ -67,8 +80,14 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, std::unique_ptr<physics::Participant>> byId;
   std::vector<physics::Participant*> bodies;
-  std::vector<physics::Participant*> loose;  // colliders on their own: fixed ones and triggers
-  std::vector<RigidBody*> pendingBodies;     // shown since the last step, not yet in the world
+  std::vector<physics::Participant*> loose;  // colliders with an object of their own
+  // Chunks by square and surface (friction, bounciness).
+  std::map<std::tuple<long long, long long, float, float>, physics::Participant*> chunks;
+  std::vector<physics::Participant*> dirtyChunks;
+  bool mergeStatics = true;
+  // Colliders on their own and members whose objects moved since the last step.
+  std::vector<std::uint32_t> moved;
+  std::vector<RigidBody*> pendingBodies;  // shown since the last step, not yet in the world
   std::vector<Collider*> pendingColliders;
   std::vector<PhysicsAction*> actions;
   physics::ContactTracker contacts;

@@ -11,6 +11,9 @@ class Canvas : public Component {
  public:
   int sortOrder = 0;
 
+  void OnActivated() override;
+  void OnDeactivated() override;
+
   template <class B>
   static void Describe(B& t) {
     t.field("sortOrder", &Canvas::sortOrder);

@@ -73,13 +73,25 @@ struct Walk {
   }
 };
 
-void FindCanvases(SceneObject& o, std::vector<std::pair<Canvas*, SceneObject*>>& out) {
-  if (!o.IsShown()) return;
-  if (Canvas* c = ActiveCanvas(o)) {
-    out.push_back({c, &o});
-    return;  // a canvas inside a canvas is laid out as part of the outer one
-  }
-  for (auto& c : o.children()) FindCanvases(*c, out);
+// Where an object stands in scene order: its scene (loaded scenes in load order, then the
+// objects kept across scenes), its root, then the child indices down to it.
+std::vector<int> SceneOrder(const Engine& engine, const SceneObject& o) {
+  std::vector<int> path;
+  const SceneObject* at = &o;
+  for (; at->parent(); at = at->parent()) path.push_back(at->parent()->IndexOfChild(at));
+  const Scene* scene = at->scene();
+  const auto& scenes = engine.loadedScenes();
+  int sceneIndex = static_cast<int>(scenes.size());
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].get() == scene) sceneIndex = static_cast<int>(i);
+  int rootIndex = 0;
+  if (scene)
+    for (std::size_t i = 0; i < scene->roots().size(); ++i)
+      if (scene->roots()[i].get() == at) rootIndex = static_cast<int>(i);
+  path.push_back(rootIndex);
+  path.push_back(sceneIndex);
+  std::reverse(path.begin(), path.end());
+  return path;
 }
 
 template <class T>
@@ -112,18 +124,33 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 pixel) const { return pixel / pixelsPerUnit()
 Vec2 UiSystem::CanvasToScreen(Vec2 point) const { return point * pixelsPerUnit(); }
 
 std::vector<UiElement> UiSystem::Collect() const {
-  std::vector<std::pair<Canvas*, SceneObject*>> canvases;
-  for (auto& s : engine_.loadedScenes())
-    for (auto& r : s->roots()) FindCanvases(*r, canvases);
-  for (auto& r : engine_.keptScene().roots()) FindCanvases(*r, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+  struct Root {
+    Canvas* canvas;
+    SceneObject* object;
+    std::vector<int> order;
+  };
+  std::vector<Root> canvases;
+  for (Canvas* c : canvases_) {
+    SceneObject& o = c->object();
+    // An object's first active canvas stands for it; a canvas inside a canvas is laid out as
+    // part of the outer one.
+    if (ActiveCanvas(o) != c) continue;
+    bool inner = false;
+    for (const SceneObject* p = o.parent(); p && !inner; p = p->parent())
+      inner = ActiveCanvas(*p) != nullptr;
+    if (!inner) canvases.push_back({c, &o, SceneOrder(engine_, o)});
+  }
+  std::sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) {
+    if (a.canvas->sortOrder != b.canvas->sortOrder)
+      return a.canvas->sortOrder < b.canvas->sortOrder;
+    return a.order < b.order;
+  });
   std::vector<UiElement> out;
   Frame root;
   Vec2 size = canvasSize();
   root.local = {0, 0, size.x, size.y};
   Walk walk{out};
-  for (auto& [canvas, object] : canvases) walk.Node(*object, canvas, root, UiElement{});
+  for (const Root& r : canvases) walk.Node(*r.object, r.canvas, root, UiElement{});
   return out;
 }
 

@@ -89,6 +89,11 @@ class UiSystem : public EngineSystem {
 
   void EndFrame(Engine& engine) override;
 
+  // Canvases tell the system when they become active and stop being, so no frame searches the
+  // scenes for them.
+  void Add(Canvas& canvas) { canvases_.push_back(&canvas); }
+  void Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
   static UiSystem& Of(Engine& engine);
 
  private:
@@ -99,6 +104,7 @@ class UiSystem : public EngineSystem {
   void Drag(Slider& slider, Vec2 canvasPoint) const;
 
   Engine& engine_;
+  std::vector<Canvas*> canvases_;  // active, in no particular order
   std::map<int, Press> presses_;
   std::vector<ScreenLabel> labels_;
   std::vector<ScreenLabel> drawing_;

@@ -42,7 +42,7 @@ class CarContentTest : public ::testing::Test {
     for (const auto& l : engine_.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
   }
   std::shared_ptr<Mesh> BodyOf(const VX_CarMod& mod) {
-    return mod.carBody ? mod.carBody->mesh : nullptr;
+    return mod.carBody ? mod.carBody->mesh() : nullptr;
   }
 
   Engine engine_;
@@ -134,7 +134,7 @@ TEST_F(CarContentTest, EveryTemplateKeepsItsPartsAndItsWheelsInOrderUnderTheArch
     EXPECT_TRUE(fl.z > rl.z && fr.z > rr.z);
 
     // The painted shell leaves every wheel room to turn: no vertex inside a tyre's cylinder.
-    auto body = mod->carBody->mesh;
+    auto body = mod->carBody->mesh();
     ASSERT_TRUE(body);
     const float radius = controller->wheelColliders[0]->radius;
     for (const Transform* w : models) {
@@ -177,7 +177,7 @@ TEST_F(CarContentTest, BodiesUnwrapTheirDecalPanelsWithoutOverlap) {
   for (const auto& c : cars_->cars) {
     SCOPED_TRACE(c.Name);
     const auto* mod = c.car->root().Get<VX_CarMod>();
-    auto body = mod->carBody->mesh;
+    auto body = mod->carBody->mesh();
     ASSERT_TRUE(body);
     for (const Vec2& t : body->uv1) {
       ASSERT_GE(t.x, 0);

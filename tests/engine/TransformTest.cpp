@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/core/MoveListener.h"
 
 namespace vx::test {
 namespace {
@@ -69,6 +70,59 @@ TEST_F(EngineTest, LookAtAndRotateInLocalOrWorldSpace) {
   rig2.transform().Rotate({1, 0, 0}, 90, Space::World);  // about world X
   ExpectNear(rig2.transform().forward(), {1, 0, 0});
   ExpectNear(rig2.transform().up(), {0, 0, 1});
+}
+
+// Counts what it hears per key; reads nothing unless told to.
+struct MoveLog : MoveListener {
+  std::vector<std::uint32_t> heard;
+  void ObjectMoved(std::uint32_t key) override { heard.push_back(key); }
+};
+
+TEST_F(EngineTest, KeptWorldPosesFollowEveryChangeUpTheChain) {
+  auto& car = engine().CreateObject("Car");
+  auto& body = engine().CreateObject("Body", &car);
+  auto& wheel = engine().CreateObject("Wheel", &body);
+  wheel.transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(wheel.transform().position(), {1, 0, 0});
+  // Each change of a link shows in the kept pose below it, however it was made.
+  car.transform().SetPosition({0, 0, 5});
+  ExpectNear(wheel.transform().position(), {1, 0, 5});
+  body.transform().SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(wheel.transform().position(), {0, 0, 4});
+  car.transform().Rotate({0, 90, 0});
+  ExpectNear(wheel.transform().position(), {-1, 0, 5});
+  car.transform().Translate({0, 2, 0}, Space::World);
+  body.transform().SetLocalScale({2, 2, 2});
+  ExpectNear(wheel.transform().position(), {-2, 2, 5});
+  ExpectNear(wheel.transform().lossyScale(), {2, 2, 2});
+  ExpectNear(wheel.transform().localToWorld().TransformPoint({0, 0, 0}), {-2, 2, 5});
+  // A new parent, or none, is a change too.
+  auto& trailer = engine().CreateObject("Trailer");
+  trailer.transform().SetPosition({100, 0, 0});
+  body.SetParent(&trailer, false);
+  ExpectNear(wheel.transform().position(), {100, 0, -2});
+  body.SetParent(nullptr, false);
+  ExpectNear(wheel.transform().position(), {0, 0, -2});
+}
+
+TEST_F(EngineTest, ListenersHearOfAMoveOnceUntilThePoseIsRead) {
+  auto& car = engine().CreateObject("Car");
+  auto& wheel = engine().CreateObject("Wheel", &car);
+  auto& other = engine().CreateObject("Other");
+  MoveLog log;
+  wheel.transform().position();
+  wheel.transform().Watch(log, 7);
+  car.transform().SetPosition({1, 0, 0});
+  car.transform().SetPosition({2, 0, 0});  // still not read: nothing new to say
+  EXPECT_THAT(log.heard, ::testing::ElementsAre(7u));
+  ExpectNear(wheel.transform().position(), {2, 0, 0});
+  wheel.SetParent(&other);
+  other.transform().SetLocalScale({3, 3, 3});
+  EXPECT_THAT(log.heard, ::testing::ElementsAre(7u, 7u));
+  wheel.transform().position();
+  wheel.transform().Unwatch(log, 7);
+  other.transform().SetPosition({0, 1, 0});
+  EXPECT_EQ(log.heard.size(), 2u);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class DetailLayerTest : public GlTest {
     mat->SetColor({0.4f, 0.3f, 0.2f, 1});
     mat->SetFloat("_Glossiness", 0);
     auto& r = engine().CreateObject("Body").Add<MeshRenderer>();
-    r.mesh = mesh;
+    r.SetMesh(mesh);
     r.SetSharedMaterial(mat);
     return mat;
   }

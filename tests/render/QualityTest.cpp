@@ -29,7 +29,7 @@ class QualityTest : public GlTest {
     o.transform().SetPosition(at);
     o.transform().SetEulerAngles({0, 0, tilt});
     auto& r = o.Add<MeshRenderer>();
-    r.mesh = std::make_shared<Mesh>(Mesh::Box({2, 2, 0.1f}));
+    r.SetMesh(std::make_shared<Mesh>(Mesh::Box({2, 2, 0.1f})));
     r.SetSharedMaterial(std::make_shared<Material>("Unlit"));
     return o;
   }
@@ -86,20 +86,32 @@ TEST_F(QualityTest, TheContentsLevelsReachTheRenderer) {
   ASSERT_GE(low, 0);
   ASSERT_GE(high, 0);
 
+  // A software renderer leaves multisampling off unless it was chosen.
+  renderer_->ChooseAntiAliasing(std::nullopt);
+  auto samplesOf = [&](int level) {
+    return renderer_->softwareRenderer() ? 0
+                                         : levels.levels()[static_cast<size_t>(level)].antiAliasing;
+  };
   ASSERT_TRUE(levels.SetLevel(low));
   RenderQuality q = renderer_->QualityOf(engine());
   EXPECT_FALSE(q.shadows);
   EXPECT_LT(q.resolutionScale, 1);
-  EXPECT_EQ(q.antiAliasing, levels.levels()[static_cast<size_t>(low)].antiAliasing);
+  EXPECT_LT(q.pixelLights, levels.levels()[static_cast<size_t>(high)].pixelLights);
+  EXPECT_EQ(q.antiAliasing, samplesOf(low));
 
   // HIGH without its expensive changes keeps LOW's samples; with them it takes its own.
   ASSERT_TRUE(levels.SetLevel(high, false));
   q = renderer_->QualityOf(engine());
   EXPECT_TRUE(q.shadows);
-  EXPECT_EQ(q.antiAliasing, levels.levels()[static_cast<size_t>(low)].antiAliasing);
+  EXPECT_EQ(q.antiAliasing, samplesOf(low));
   ASSERT_TRUE(levels.SetLevel(high, true));
-  EXPECT_EQ(renderer_->QualityOf(engine()).antiAliasing,
-            levels.levels()[static_cast<size_t>(high)].antiAliasing);
+  EXPECT_EQ(renderer_->QualityOf(engine()).antiAliasing, samplesOf(high));
+
+  // Chosen samples hold at every level, on any renderer.
+  renderer_->ChooseAntiAliasing(2);
+  EXPECT_EQ(renderer_->QualityOf(engine()).antiAliasing, 2);
+  ASSERT_TRUE(levels.SetLevel(low));
+  EXPECT_EQ(renderer_->QualityOf(engine()).antiAliasing, 2);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class SceneDrawTest : public GlTest {
     auto& o = engine().CreateObject(name);
     o.transform().SetPosition(at);
     auto& r = o.Add<MeshRenderer>();
-    r.mesh = std::make_shared<Mesh>(std::move(mesh));
+    r.SetMesh(std::make_shared<Mesh>(std::move(mesh)));
     auto m = std::make_shared<Material>(shader);
     m->SetColor(color);
     m->SetFloat("_Glossiness", 0);

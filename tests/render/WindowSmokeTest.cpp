@@ -245,7 +245,7 @@ TEST_F(WindowSmokeTest, BootLoadingAndGarageAreDrawn) {
   const Vec2 screen{static_cast<float>(kW), static_cast<float>(kH)};
   // The screen box of a renderer's mesh bounds, clamped to the frame.
   auto screenBox = [&](MeshRenderer& r) {
-    Bounds b = r.mesh->bounds();
+    Bounds b = r.mesh()->bounds();
     Mat4 world = WorldMatrix(r.transform());
     PixelBox box{kW, kH, 0, 0};
     for (int i = 0; i < 8; ++i) {

@@ -58,13 +58,13 @@ TEST(ShatterContentTest, EveryBrokenVersionIsItsWholeCutIntoBodies) {
     ASSERT_TRUE(whole);
     auto* shatter = whole->root().Get<ShatterBody>();
     ASSERT_TRUE(shatter && shatter->brokenVersion);
-    const Bounds b = whole->root().Get<MeshRenderer>()->mesh->bounds();
+    const Bounds b = whole->root().Get<MeshRenderer>()->mesh()->bounds();
     float mass = 0;
     for (auto& piece : shatter->brokenVersion->root().children()) {
       auto* body = piece->Get<RigidBody>();
       ASSERT_TRUE(body) << piece->name();
       mass += body->mass;
-      const Bounds pb = piece->Get<MeshRenderer>()->mesh->bounds();
+      const Bounds pb = piece->Get<MeshRenderer>()->mesh()->bounds();
       const Vec3 at = piece->transform().localPosition();
       for (int axis = 0; axis < 3; ++axis) {
         EXPECT_GE((&pb.min.x)[axis] + (&at.x)[axis], (&b.min.x)[axis] - 1e-3f);

@@ -1,0 +1,179 @@
+// The renderer's shortcuts (the grid's culling, instanced draws, the kept shadow map) give the
+// picture plain drawing gives, before and after objects move, hide, show and change colour, by
+// day under the sun's shadow and at night under the street lights.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GlFixture.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderSettings.h"
+
+namespace vx::test {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+class ShortcutDrawTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto& camObj = engine().CreateObject("Camera");
+    camObj.transform().SetPosition({0, 12, -30});
+    camObj.transform().LookAt({0, 0, 10});
+    auto& cam = camObj.Add<Camera>();
+    cam.isMain = true;
+    cam.clear = CameraClear::Color;
+    cam.farClip = 400;
+    auto& sunObj = engine().CreateObject("Sun");
+    sunObj.transform().SetEulerAngles({45, 150, 0});
+    sun_ = &sunObj.Add<Light>();
+    sun_->kind = LightKind::Directional;
+    sun_->shadows = true;
+    auto& s = RenderSettings::Of(engine());
+    s.SetAmbientSky(Color(0.2f, 0.2f, 0.25f));
+    s.SetAmbientEquator(Color(0.15f, 0.15f, 0.15f));
+    s.SetAmbientGround(Color(0.05f, 0.05f, 0.05f));
+
+    Add("Ground", std::make_shared<Mesh>(Mesh::Plane(200, 200, 4)),
+        Shared(Color(0.6f, 0.6f, 0.55f)), {0, 0, 40});
+    auto box = std::make_shared<Mesh>(Mesh::Box({1.5f, 1.5f, 1.5f}));
+    auto pillar = std::make_shared<Mesh>(Mesh::Box({1, 6, 1}));
+    for (int i = 0; i < 3; ++i)
+      paints_.push_back(Shared(Color(0.3f + 0.3f * static_cast<float>(i), 0.5f, 0.4f)));
+    for (int z = 0; z < 12; ++z)
+      for (int x = 0; x < 10; ++x) {
+        bool tall = (x + z) % 7 == 0;
+        boxes_.push_back(&Add(
+            "Box", tall ? pillar : box, paints_[static_cast<size_t>(x * 3 + z) % paints_.size()],
+            {(static_cast<float>(x) - 4.5f) * 5, tall ? 3.0f : 0.75f, static_cast<float>(z) * 6}));
+      }
+    // Behind the camera: nothing the camera draws, though some cast shadows into the view.
+    for (int i = 0; i < 20; ++i)
+      Add("Behind", box, paints_[0], {static_cast<float>(i) * 4 - 40, 0.75f, -60});
+    auto glass = Shared(Color(0.2f, 0.4f, 1, 0.4f));
+    glass->SetShader("LitTransparent");
+    Add("Glass", std::make_shared<Mesh>(Mesh::Box({8, 3, 0.2f})), glass, {0, 1.5f, -8});
+    // Street lights: near ones light the ground, far ones only glow.
+    for (int i = 0; i < 16; ++i) {
+      auto& o = engine().CreateObject("Lamp");
+      o.transform().SetPosition({i % 2 ? 9.0f : -9.0f, 5, static_cast<float>(i / 2) * 14.0f - 10});
+      o.transform().SetEulerAngles({90, 0, 0});
+      auto& l = o.Add<Light>();
+      l.kind = i % 4 == 3 ? LightKind::Spot : LightKind::Point;
+      l.spotAngle = 100;
+      l.range = 14;
+      l.intensity = 1.5f;
+      l.color = Color(1, 0.8f, 0.55f);
+      lamps_.push_back(&l);
+    }
+    quality_.shadows = true;
+    quality_.shadowDistance = 60;
+    quality_.shadowMapSize = 1024;
+    quality_.pixelLights = 4;
+    quality_.lightDistance = 60;
+  }
+
+  std::shared_ptr<Material> Shared(Color c) {
+    auto m = std::make_shared<Material>("Lit");
+    m->SetColor(c);
+    m->SetFloat("_Glossiness", 0.3f);
+    return m;
+  }
+  MeshRenderer& Add(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
+                    Vec3 at) {
+    auto& o = engine().CreateObject(name);
+    o.transform().SetPosition(at);
+    auto& r = o.Add<MeshRenderer>();
+    r.SetMesh(std::move(mesh));
+    r.SetSharedMaterial(std::move(m));
+    return r;
+  }
+
+  // The shortcut frame (after one to warm its caches) against the plain one, pixel by pixel.
+  void ExpectSamePicture(const char* when) {
+    renderer_->SetPlainDrawing(false);
+    Bitmap fast = DrawAt(kW, kH, quality_);
+    SceneStats fastStats = renderer_->sceneStats();
+    renderer_->SetPlainDrawing(true);
+    Bitmap plain = DrawAt(kW, kH, quality_);
+    SceneStats plainStats = renderer_->sceneStats();
+    renderer_->SetPlainDrawing(false);
+    EXPECT_EQ(fastStats.drawn, plainStats.drawn) << when;
+    EXPECT_LT(fastStats.batches, plainStats.batches / 4) << when << ": draws were not batched";
+    int off = 0;
+    long total = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Rgba a = fast.at(x, y), b = plain.at(x, y);
+        int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        total += d;
+        off += d > 12;
+      }
+    // Equal depths may resolve the other way round in another draw order: a few pixels.
+    EXPECT_LE(off, kW * kH / 2000) << when << ": pixels that differ";
+    EXPECT_LT(static_cast<double>(total) / (kW * kH), 0.1) << when << ": mean difference";
+  }
+
+  Light* sun_ = nullptr;
+  std::vector<std::shared_ptr<Material>> paints_;
+  std::vector<MeshRenderer*> boxes_;
+  std::vector<Light*> lamps_;
+  RenderQuality quality_;
+};
+
+TEST_F(ShortcutDrawTest, DayFrameMatchesPlainDrawingThroughChanges) {
+  for (Light* l : lamps_) l->object().Hide();
+  DrawAt(kW, kH, quality_);
+  ExpectSamePicture("at first");
+  EXPECT_GT(renderer_->sceneStats().culled, 0) << "everything was in view";
+
+  // A second frame keeps the shadow map; moving a pillar must not.
+  DrawAt(kW, kH, quality_);
+  EXPECT_EQ(renderer_->sceneStats().shadowCasters, 0) << "the shadow map was drawn again";
+  // A wall whose shadow falls across the middle of the view moves aside.
+  MeshRenderer& wall =
+      Add("Wall", std::make_shared<Mesh>(Mesh::Box({12, 8, 1})), paints_[2], {-2, 4, 2});
+  DrawAt(kW, kH, quality_);
+  DrawAt(kW, kH, quality_);
+  wall.transform().SetPosition({14, 4, 8});
+  ExpectSamePicture("after a wall moved");
+
+  // Moved into and out of view, hidden, shown, re-coloured (shared and own material), a mesh
+  // swapped, shadows switched off on one.
+  boxes_[5]->transform().SetPosition({0, 0.75f, 300});
+  boxes_[6]->transform().SetPosition({1, 0.75f, -3});
+  for (int i = 10; i < 20; ++i) boxes_[static_cast<size_t>(i)]->object().Hide();
+  boxes_[12]->object().Show();
+  paints_[1]->SetColor(Color(0.9f, 0.1f, 0.1f));
+  boxes_[30]->material()->SetColor(Color(0.1f, 0.1f, 0.9f));
+  boxes_[31]->SetMesh(boxes_[0]->mesh());
+  boxes_[32]->castShadows = false;
+  ExpectSamePicture("after moves, hides and new colours");
+
+  sun_->transform().SetEulerAngles({30, 100, 0});
+  ExpectSamePicture("after the sun moved");
+}
+
+TEST_F(ShortcutDrawTest, NightFrameMatchesPlainDrawingThroughChanges) {
+  sun_->intensity = 0.05f;
+  sun_->shadows = false;
+  DrawAt(kW, kH, quality_);
+  ExpectSamePicture("at night");
+  const SceneStats& s = renderer_->sceneStats();
+  EXPECT_GT(s.pixelLights, 4);
+  EXPECT_GT(s.glows, 0) << "the far lamps do not glow";
+
+  lamps_[0]->transform().SetPosition({0, 3, 2});
+  lamps_[1]->object().Hide();
+  lamps_[2]->color = Color(0.2f, 0.4f, 1);
+  boxes_[3]->transform().SetPosition({-8, 0.75f, -5});
+  ExpectSamePicture("after lamps moved, went out and changed colour");
+}
+
+}  // namespace
+}  // namespace vx::test
