@@ -39,7 +39,7 @@ void BM_StreamTheCityIn(benchmark::State& state) {
     renderers = triangles = 0;
     for (auto* r : engine.FindComponents<MeshRenderer>()) {
       ++renderers;
-      if (r->mesh) triangles += r->mesh->triangleCount();
+      if (r->mesh()) triangles += r->mesh()->triangleCount();
     }
     colliders = PhysicsWorld::Of(engine)->staticCount();
     state.ResumeTiming();
