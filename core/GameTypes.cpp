@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "platform/colorpicker/ColorPickerTypes.h"
 #include "platform/shatter/ShatterTypes.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -9,6 +10,7 @@ void RegisterGameTypes(Engine& engine) {
   // Platform stand-ins first: the game's types refer to theirs.
   RegisterVehicleTypes(engine);
   RegisterShatterTypes(engine);
+  RegisterColorPickerTypes(engine);
   RegisterCoreTypes(engine);
   RegisterGarageTypes(engine);
   RegisterCustomisationTypes(engine);

@@ -6,6 +6,7 @@
 #include "core/NetworkTime.h"
 #include "customisation/CameraController.h"
 #include "customisation/VX_CarMod.h"
+#include "platform/colorpicker/ColorPickerWidget.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 

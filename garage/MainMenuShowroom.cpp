@@ -128,13 +128,8 @@ void VX_MainMenuManager::CreateSpecificCar(int index) {
              pattern < 0 || pattern >= static_cast<int>(d.decalPatterns.size())) {
     log().Error("garage: decal " + std::to_string(decal) + " has no pattern " +
                 std::to_string(pattern));
-  } else if (mod->carBody && mod->carBody->sharedMaterial()) {
-    const auto& p = d.decalPatterns[static_cast<std::size_t>(pattern)];
-    Material& body = *mod->carBody->sharedMaterial();
-    body.EnableKeyword("_DETAIL_MULX2");
-    body.SetTexture("_DetailAlbedoMap", d.mainTexture);
-    body.SetTextureScale("_DetailAlbedoMap", p.tiling);
-    body.SetFloat("_UVSec", p.uvSet);
+  } else {
+    LayDecal(*mod, d.mainTexture, d.decalPatterns[static_cast<std::size_t>(pattern)]);
   }
 
   // Lit for good in the showroom, instead of following brake input.

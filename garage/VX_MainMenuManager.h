@@ -9,7 +9,13 @@
 //   MainMenuUpgrades.cpp  upgrade screen and prices
 //   MainMenuRewards.cpp   daily bonus, diamond advert, reward popup
 //   MainMenuPlay.cpp      leaving for the city
-//   LivePreview.cpp       the customise screens' live colour preview
+//   MainMenuCustomize.cpp the customise menu, the way back to it, price labels, the colour
+//                         screens' shared steps and live preview, the car-edit save
+//   MainMenuPaint.cpp     the paint menu and the body, accessories, rim and caliper paint
+//   MainMenuWheels.cpp    the wheel screen (models and rim sizes) and the stance screen
+//   MainMenuLights.cpp    window tint with its opacity, interior light and LED
+//   MainMenuVinyl.cpp     vinyl decals
+// The seven colour screens are one table (ColourScreens.h) that those files share.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +40,7 @@ class CameraController;
 class ColorPickerWidget;
 class NetworkTime;
 class SettingsUIManager;
+struct ColourScreen;
 class VehicleCamera;
 class VehicleController;
 class VehicleSettings;
@@ -183,6 +190,55 @@ class VX_MainMenuManager : public Component {
   // --- reconciliation (MainMenuStart.cpp) ---
   void SetupDataFactory();
 
+  // --- customise menu and the way back (MainMenuCustomize.cpp) ---
+  void OpenCustomizeScreen();
+  void CloseCustomizeScreen();
+  void OpenMetallicPaintScreen();
+  void BackToCustomizeScreen();
+  void CarEditSave();
+  // A price label: the currency icon on `typeImage`, the amount (or "FREE") on its first
+  // child's text, written with the counters' pattern and not trimmed.
+  void UpdatePriceText(const VX_Price& price, Image* typeImage) const;
+
+  // --- paint (MainMenuPaint.cpp) ---
+  void OpenPaintScreen();
+  void ClosePaintScreen();
+  void OpenBodyPaintScreen();
+  void OpenAccessoriesPaintScreen();
+  void OpenRimPaintScreen();
+  void OpenCaliperPaintScreen();
+  void ApplyBodyPaint();
+  void ApplyAccessoriesPaint();
+  void ApplyRimPaint();
+  void ApplyCaliperPaint();
+  void BackToPaintScreen();
+
+  // --- wheels and stance (MainMenuWheels.cpp) ---
+  void OpenRimScreen();
+  void UpdateRimApplyDetails();
+  void SetNextWheel();
+  void SetPreviousWheel();
+  void RimSizeIncrease();
+  void RimSizeDecrease();
+  void SetRimSize(int rimSizeIndex);
+  void ApplyRim();
+  void RevertWheel();
+  void OpenTuningStanceScreen();
+
+  // --- window tint, interior light, LED (MainMenuLights.cpp) ---
+  void OpenWindowTintScreen();
+  void OpenInteriorLightScreen();
+  void OpenLEDScreen();
+  void GlassAlphaSliderChange(Slider* slider);
+  void ApplyWindowTint();
+  void ApplyInteriorLight();
+  void ApplyLED();
+
+  // --- vinyl (MainMenuVinyl.cpp) ---
+  void OpenVinylScreen();
+  void DecalApply(int decalIndex);
+  void ApplyDecal();
+
   // An amount as the counters write it, with the custom pattern "### ### ### ###": groups of
   // three digits separated by spaces, and the pattern's spaces in front of the first digit kept.
   static std::string PatternText(int amount);
@@ -241,6 +297,13 @@ class VX_MainMenuManager : public Component {
         .field("accessoriesPaintScreen", &VX_MainMenuManager::accessoriesPaintScreen)
         .field("rimPaintScreen", &VX_MainMenuManager::rimPaintScreen)
         .field("caliperPaintScreen", &VX_MainMenuManager::caliperPaintScreen)
+        .field("bodyCP", &VX_MainMenuManager::bodyCP)
+        .field("accessoriesCP", &VX_MainMenuManager::accessoriesCP)
+        .field("rimCP", &VX_MainMenuManager::rimCP)
+        .field("caliperCP", &VX_MainMenuManager::caliperCP)
+        .field("windowTintCP", &VX_MainMenuManager::windowTintCP)
+        .field("interiorLightCP", &VX_MainMenuManager::interiorLightCP)
+        .field("LEDCP", &VX_MainMenuManager::LEDCP)
         .field("glassAlphaSlider", &VX_MainMenuManager::glassAlphaSlider)
         .field("bodyPaintPriceImage", &VX_MainMenuManager::bodyPaintPriceImage)
         .field("accessoriesPaintPriceImage", &VX_MainMenuManager::accessoriesPaintPriceImage)
@@ -290,7 +353,41 @@ class VX_MainMenuManager : public Component {
         .op("MoneyPlus", &VX_MainMenuManager::MoneyPlus)
         .op("PlayButtonFunc", &VX_MainMenuManager::PlayButtonFunc)
         .op("AreaPlayButtonFunc", &VX_MainMenuManager::AreaPlayButtonFunc)
-        .op("ToggleController", &VX_MainMenuManager::ToggleController);
+        .op("ToggleController", &VX_MainMenuManager::ToggleController)
+        .op("OpenCustomizeScreen", &VX_MainMenuManager::OpenCustomizeScreen)
+        .op("CloseCustomizeScreen", &VX_MainMenuManager::CloseCustomizeScreen)
+        .op("OpenMetallicPaintScreen", &VX_MainMenuManager::OpenMetallicPaintScreen)
+        .op("BackToCustomizeScreen", &VX_MainMenuManager::BackToCustomizeScreen)
+        .op("CarEditSave", &VX_MainMenuManager::CarEditSave)
+        .op("OpenPaintScreen", &VX_MainMenuManager::OpenPaintScreen)
+        .op("ClosePaintScreen", &VX_MainMenuManager::ClosePaintScreen)
+        .op("OpenBodyPaintScreen", &VX_MainMenuManager::OpenBodyPaintScreen)
+        .op("OpenAccessoriesPaintScreen", &VX_MainMenuManager::OpenAccessoriesPaintScreen)
+        .op("OpenRimPaintScreen", &VX_MainMenuManager::OpenRimPaintScreen)
+        .op("OpenCaliperPaintScreen", &VX_MainMenuManager::OpenCaliperPaintScreen)
+        .op("ApplyBodyPaint", &VX_MainMenuManager::ApplyBodyPaint)
+        .op("ApplyAccessoriesPaint", &VX_MainMenuManager::ApplyAccessoriesPaint)
+        .op("ApplyRimPaint", &VX_MainMenuManager::ApplyRimPaint)
+        .op("ApplyCaliperPaint", &VX_MainMenuManager::ApplyCaliperPaint)
+        .op("BackToPaintScreen", &VX_MainMenuManager::BackToPaintScreen)
+        .op("OpenRimScreen", &VX_MainMenuManager::OpenRimScreen)
+        .op("SetNextWheel", &VX_MainMenuManager::SetNextWheel)
+        .op("SetPreviousWheel", &VX_MainMenuManager::SetPreviousWheel)
+        .op("RimSizeIncrease", &VX_MainMenuManager::RimSizeIncrease)
+        .op("RimSizeDecrease", &VX_MainMenuManager::RimSizeDecrease)
+        .op("SetRimSize", &VX_MainMenuManager::SetRimSize)
+        .op("ApplyRim", &VX_MainMenuManager::ApplyRim)
+        .op("OpenTuningStanceScreen", &VX_MainMenuManager::OpenTuningStanceScreen)
+        .op("OpenWindowTintScreen", &VX_MainMenuManager::OpenWindowTintScreen)
+        .op("OpenInteriorLightScreen", &VX_MainMenuManager::OpenInteriorLightScreen)
+        .op("OpenLEDScreen", &VX_MainMenuManager::OpenLEDScreen)
+        .op("GlassAlphaSliderChange", &VX_MainMenuManager::GlassAlphaSliderChange)
+        .op("ApplyWindowTint", &VX_MainMenuManager::ApplyWindowTint)
+        .op("ApplyInteriorLight", &VX_MainMenuManager::ApplyInteriorLight)
+        .op("ApplyLED", &VX_MainMenuManager::ApplyLED)
+        .op("OpenVinylScreen", &VX_MainMenuManager::OpenVinylScreen)
+        .op("DecalApply", &VX_MainMenuManager::DecalApply)
+        .op("ApplyDecal", &VX_MainMenuManager::ApplyDecal);
   }
 
  private:
@@ -329,6 +426,18 @@ class VX_MainMenuManager : public Component {
 
   // --- rewards ---
   void RewardDailyBonus();
+
+  // --- customisation ---
+  // Opening a colour screen once the screen it replaces is hidden: show it, set its picker to
+  // what the car shows, fill its price, move the camera.
+  void OpenColourScreen(const ColourScreen& s);
+  // Apply's steps up to the save; false (nothing changed) when the player cannot pay.
+  bool BuyColour(const ColourScreen& s);
+  // The decal layer of the car's body material: a texture in one of the decal's patterns.
+  static void LayDecal(VX_CarMod& mod, const std::shared_ptr<Texture>& texture,
+                       const VX_Decals::Decal::DecalPattern& pattern);
+  // The car on show's catalogue entry and record, or false before the showroom has a car.
+  bool CarOnShow(const VX_Cars::Cars*& entry, DataCars*& record) const;
 
   // --- leaving ---
   bool SelectCarOnShow();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ColorField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextOutline.h"
 #include "engine/ui/UiSystem.h"
@@ -130,6 +131,23 @@ void UiRenderer::Quad(unsigned texture, bool coverage, float x0, float y0, float
       p->y = cy - dx * sn + dy * cs;
     }
   }
+  vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+}
+
+void UiRenderer::GradientQuad(float x0, float y0, float x1, float y1, Color topLeft, Color topRight,
+                              Color bottomLeft, Color bottomRight) {
+  if (std::max({topLeft.a, topRight.a, bottomLeft.a, bottomRight.a}) <= 0.001f) return;
+  const unsigned white = cache_.white();
+  if (white != batchTexture_ || batchCoverage_) {
+    Flush();
+    batchTexture_ = white;
+    batchCoverage_ = false;
+  }
+  auto v = [](float x, float y, Color c) {
+    return Vertex{x, y, 0, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+  };
+  Vertex a = v(x0, y0, topLeft), b = v(x1, y0, topRight), d = v(x0, y1, bottomLeft),
+         e = v(x1, y1, bottomRight);
   vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
 }
 
@@ -307,6 +325,21 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
         // map arrow); the rectangle it turns in stays where the layout put it.
         Quad(tex, false, px.x, px.y, px.x + px.width, px.y + px.height, pu0, pvTop, pu1, pvBottom,
              c, 0, o.transform().localEulerAngles().z);
+        ++stats_.images;
+      } else if (auto* field = dynamic_cast<const ColorField*>(comp.get())) {
+        const Color tint = field->color;
+        const float alpha = field->drawnAlpha() * e.alpha;
+        auto shade = [&](Color c) {
+          return Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * alpha);
+        };
+        for (const ColorBand& band : field->Bands()) {
+          const Rect part{e.rect.x + e.rect.width * band.part.x,
+                          e.rect.y + e.rect.height * band.part.y, e.rect.width * band.part.width,
+                          e.rect.height * band.part.height};
+          const Rect px = toPixels(part);
+          GradientQuad(px.x, px.y, px.x + px.width, px.y + px.height, shade(band.topLeft),
+                       shade(band.topRight), shade(band.bottomLeft), shade(band.bottomRight));
+        }
         ++stats_.images;
       } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
         if (text->text.empty()) continue;

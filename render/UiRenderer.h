@@ -1,6 +1,7 @@
 #pragma once
 // Draws the engine's interface over the frame, in the order and at the places the engine's
-// UiSystem lays it out: images (sprite, colour, fill, preserved aspect), texts with their
+// UiSystem lays it out: images (sprite, colour, fill, preserved aspect), colour fields as
+// gradients of their corner colours, texts with their
 // markup runs, outlines and alignment, group alpha, a held button drawn pressed, and the
 // immediate-mode labels. The canvas's 720 units of height fill the frame's height.
 #include <memory>
@@ -54,6 +55,9 @@ class UiRenderer {
   // `turn`: degrees counter-clockwise on screen about the quad's centre.
   void Quad(unsigned texture, bool coverage, float x0, float y0, float x1, float y1, float u0,
             float v0, float u1, float v1, Color c, float skew = 0, float turn = 0);
+  // An untextured quad whose colour runs linearly between its corners (pixels, y down).
+  void GradientQuad(float x0, float y0, float x1, float y1, Color topLeft, Color topRight,
+                    Color bottomLeft, Color bottomRight);
   void Flush();
   // A text laid out in a pixel rectangle (y down).
   void DrawText(const std::vector<TextLine>& lines, Rect pixels, TextAlignment alignment,

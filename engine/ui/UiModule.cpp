@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ColorField.h"
+#include "engine/ui/DragArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +26,8 @@ void RegisterUi(Engine& engine) {
   types.AddComponent<TextOutline>("TextOutline");
   types.AddComponent<Button>("Button");
   types.AddComponent<Slider>("Slider");
+  types.AddComponent<DragArea>("DragArea");
+  types.AddComponent<ColorField>("ColorField");
   engine.AddSystem<UiSystem>(engine);
 }
 

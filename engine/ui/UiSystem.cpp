@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DragArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGroup.h"
@@ -171,7 +172,8 @@ UiHit UiSystem::HitTest(Vec2 p) const {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     const UiElement& e = *it;
     if (!e.blocksPointer || !e.rect.Contains(p)) continue;
-    bool stops = ActiveOn<Button>(*e.object) || ActiveOn<Slider>(*e.object);
+    bool stops =
+        ActiveOn<Button>(*e.object) || ActiveOn<Slider>(*e.object) || ActiveOn<DragArea>(*e.object);
     for (auto* g : e.object->GetAll<UiGraphic>())
       stops = stops || (g->IsActive() && g->blocksPointer);
     if (!stops) continue;
@@ -182,7 +184,8 @@ UiHit UiSystem::HitTest(Vec2 p) const {
     for (SceneObject* w = e.object; w; w = w->parent()) {
       hit.button = ActiveOn<Button>(*w);
       hit.slider = ActiveOn<Slider>(*w);
-      if (hit.button || hit.slider || w == &e.canvas->object()) break;
+      hit.area = ActiveOn<DragArea>(*w);
+      if (hit.button || hit.slider || hit.area || w == &e.canvas->object()) break;
     }
     return hit;
   }
@@ -202,13 +205,19 @@ bool UiSystem::PointerDown(int pointer, Vec2 p) {
     press.slider = hit.slider;
     Drag(*hit.slider, p);
   }
-  if (press.button || press.slider) presses_[pointer] = press;
+  if (hit.area && hit.area->AcceptsInput()) {
+    press.area = hit.area;
+    Drag(*hit.area, p);
+  }
+  if (press.button || press.slider || press.area) presses_[pointer] = press;
   return true;
 }
 
 void UiSystem::PointerMove(int pointer, Vec2 p) {
   auto it = presses_.find(pointer);
-  if (it != presses_.end() && it->second.slider) Drag(*it->second.slider, p);
+  if (it == presses_.end()) return;
+  if (it->second.slider) Drag(*it->second.slider, p);
+  if (it->second.area) Drag(*it->second.area, p);
 }
 
 void UiSystem::PointerUp(int pointer, Vec2 p) {
@@ -217,6 +226,7 @@ void UiSystem::PointerUp(int pointer, Vec2 p) {
   Press press = it->second;
   presses_.erase(it);
   if (press.slider) Drag(*press.slider, p);
+  if (press.area) Drag(*press.area, p);
   if (press.button) {
     press.button->SetHeld(false);
     if (HitTest(p).button == press.button) press.button->Press();
@@ -232,7 +242,8 @@ void UiSystem::PointerCancel(int pointer) {
 
 void UiSystem::Forget(const Component* widget) {
   std::erase_if(presses_, [widget](const auto& entry) {
-    return entry.second.button == widget || entry.second.slider == widget;
+    return entry.second.button == widget || entry.second.slider == widget ||
+           entry.second.area == widget;
   });
 }
 
@@ -240,6 +251,12 @@ void UiSystem::Drag(Slider& slider, Vec2 p) const {
   auto r = RectOf(slider.object());
   if (!r || r->width <= 0) return;
   slider.SetNormalizedValue((p.x - r->x) / r->width);
+}
+
+void UiSystem::Drag(DragArea& area, Vec2 p) const {
+  auto r = RectOf(area.object());
+  if (!r || r->width <= 0 || r->height <= 0) return;
+  area.Follow({(p.x - r->x) / r->width, (p.y - r->y) / r->height});
 }
 
 void UiSystem::DrawLabel(Rect screenRect, std::string text, int fontSize, TextAlignment alignment,

@@ -1,6 +1,7 @@
 #pragma once
 // The interface as a whole: where every widget lies on the canvas, in which order they draw,
-// which one the pointer is on, the pointer's presses and drags on buttons and sliders, and the
+// which one the pointer is on, the pointer's presses and drags on buttons, sliders and drag
+// areas, and the
 // labels that components draw in the immediate-mode pass. The front end and the tests use the
 // same rules through this one system.
 //
@@ -27,6 +28,7 @@ class Component;
 class Canvas;
 class Button;
 class Slider;
+class DragArea;
 
 struct UiElement {
   SceneObject* object = nullptr;
@@ -42,6 +44,7 @@ struct UiHit {
   SceneObject* object = nullptr;  // what the pointer stopped on
   Button* button = nullptr;       // the button it belongs to (itself or its nearest parent)
   Slider* slider = nullptr;
+  DragArea* area = nullptr;
   explicit operator bool() const { return object != nullptr; }
 };
 
@@ -73,7 +76,7 @@ class UiSystem : public EngineSystem {
 
   // Pointer events in canvas units. A press that lands on the interface returns true (the
   // world below does not see it). A button clicks when the pointer goes up over the button it
-  // went down on; a slider follows the pointer from the press until it goes up.
+  // went down on; a slider and a drag area follow the pointer from the press until it goes up.
   bool PointerDown(int pointer, Vec2 canvasPoint);
   void PointerMove(int pointer, Vec2 canvasPoint);
   void PointerUp(int pointer, Vec2 canvasPoint);
@@ -100,8 +103,10 @@ class UiSystem : public EngineSystem {
   struct Press {
     Button* button = nullptr;
     Slider* slider = nullptr;
+    DragArea* area = nullptr;
   };
   void Drag(Slider& slider, Vec2 canvasPoint) const;
+  void Drag(DragArea& area, Vec2 canvasPoint) const;
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;  // active, in no particular order

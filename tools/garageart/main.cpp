@@ -1,6 +1,6 @@
-// The garage's icons (currency, upgrade stars, a rounded tile shape, the car's floor shadow), the
-// game's own icon for the desktop, the showroom's reflection picture and its cash-register sound,
-// drawn and synthesised from a few shapes and tones.
+// The garage's icons (currency, upgrade stars, a rounded tile shape, the car's floor shadow, the
+// colour picker's marker), the game's own icon for the desktop, the showroom's reflection picture
+// and its cash-register sound, drawn and synthesised from a few shapes and tones.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -127,6 +127,13 @@ void Icons(const std::string& dir) {
     const float qx = std::max(x - (half - radius), 0.0f), qy = std::max(y - (half - radius), 0.0f);
     const float d = std::hypot(qx, qy) - radius;
     return Rgba{1, 1, 1, Coverage(d)};
+  });
+  // The colour picker's marker: a white ring inside a dark one, seen on light and dark colours.
+  WritePng(dir + "Ring.png", n, [](float u, float v) {
+    const float r = std::hypot(u - 0.5f, v - 0.5f) * n;
+    Rgba dark{0.05f, 0.07f, 0.1f, Coverage(std::abs(r - 46) - 12) * 0.85f};
+    Rgba light{1, 1, 1, Coverage(std::abs(r - 46) - 6)};
+    return Over(light, dark);
   });
 }
 
