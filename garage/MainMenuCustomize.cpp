@@ -78,10 +78,11 @@ void VX_MainMenuManager::OpenMetallicPaintScreen() {
   if (metallicPaintScreen) metallicPaintScreen->Show();
 }
 
-void VX_MainMenuManager::OpenColourScreen(const ColourScreen& s) {
+void VX_MainMenuManager::OpenColourScreen(const ColourScreen& s, SceneObject* from) {
   const VX_Cars::Cars* entry = nullptr;
   DataCars* rec = nullptr;
-  if (!CarOnShow(entry, rec)) return;
+  if (!CarOnShow(entry, rec)) return;  // stays where it is rather than showing no screen
+  if (from) from->Hide();
   if (SceneObject* screen = this->*s.screen) screen->Show();
   if (ColorPickerWidget* picker = this->*s.picker)
     picker->SetColor(ShownColour(*currentCarMod, s.surface));

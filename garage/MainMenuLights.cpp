@@ -10,8 +10,7 @@ namespace vx {
 
 void VX_MainMenuManager::OpenWindowTintScreen() {
   if (!currentCarMod) return;
-  CloseCustomizeScreen();
-  OpenColourScreen(ScreenOf(Surface::WindowTint));
+  OpenColourScreen(ScreenOf(Surface::WindowTint), customizeScreen);
   // Moving the slider runs GlassAlphaSliderChange, which keeps the glass as it is: the picker
   // now holds the glass's tint and the slider its opacity.
   if (glassAlphaSlider) glassAlphaSlider->SetValue(currentCarMod->GetWindowTintColor().a);
@@ -19,14 +18,12 @@ void VX_MainMenuManager::OpenWindowTintScreen() {
 
 void VX_MainMenuManager::OpenInteriorLightScreen() {
   if (!currentCarMod || !currentCarMod->InteriorAvailable()) return;
-  CloseCustomizeScreen();
-  OpenColourScreen(ScreenOf(Surface::InteriorLight));
+  OpenColourScreen(ScreenOf(Surface::InteriorLight), customizeScreen);
 }
 
 void VX_MainMenuManager::OpenLEDScreen() {
   if (!currentCarMod || !currentCarMod->LEDAvailable()) return;
-  CloseCustomizeScreen();
-  OpenColourScreen(ScreenOf(Surface::LED));
+  OpenColourScreen(ScreenOf(Surface::LED), customizeScreen);
   if (LEDApply) LEDApply->Show();
 }
 

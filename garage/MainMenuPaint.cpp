@@ -21,23 +21,19 @@ void VX_MainMenuManager::ClosePaintScreen() {
 }
 
 void VX_MainMenuManager::OpenBodyPaintScreen() {
-  ClosePaintScreen();
-  OpenColourScreen(ScreenOf(Surface::Body));
+  OpenColourScreen(ScreenOf(Surface::Body), paintScreen);
 }
 
 void VX_MainMenuManager::OpenAccessoriesPaintScreen() {
-  ClosePaintScreen();
-  OpenColourScreen(ScreenOf(Surface::Accessories));
+  OpenColourScreen(ScreenOf(Surface::Accessories), paintScreen);
 }
 
 void VX_MainMenuManager::OpenRimPaintScreen() {
-  ClosePaintScreen();
-  OpenColourScreen(ScreenOf(Surface::Rims));
+  OpenColourScreen(ScreenOf(Surface::Rims), paintScreen);
 }
 
 void VX_MainMenuManager::OpenCaliperPaintScreen() {
-  ClosePaintScreen();
-  OpenColourScreen(ScreenOf(Surface::Calipers));
+  OpenColourScreen(ScreenOf(Surface::Calipers), paintScreen);
 }
 
 // A refused purchase leaves the screen open, still previewing.

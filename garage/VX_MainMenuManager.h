@@ -428,9 +428,9 @@ class VX_MainMenuManager : public Component {
   void RewardDailyBonus();
 
   // --- customisation ---
-  // Opening a colour screen once the screen it replaces is hidden: show it, set its picker to
+  // Opening a colour screen in place of `from`: hide that, show the screen, set its picker to
   // what the car shows, fill its price, move the camera.
-  void OpenColourScreen(const ColourScreen& s);
+  void OpenColourScreen(const ColourScreen& s, SceneObject* from);
   // Apply's steps up to the save; false (nothing changed) when the player cannot pay.
   bool BuyColour(const ColourScreen& s);
   // The decal layer of the car's body material: a texture in one of the decal's patterns.
