@@ -110,7 +110,7 @@ TEST_F(UiDrawTest, ColourFieldsDrawTheirGradientsExactlyAtEveryPixel) {
   auto& square = Widget(canvas, "SV", {0, 0}, {200, 200}).Add<ColorField>();
   square.kind = ColorFieldKind::SaturationValue;
   square.hue = 200;
-  auto& strip = Widget(canvas, "Hue", {400, 0}, {40, 200}).Add<ColorField>();
+  Widget(canvas, "Hue", {400, 0}, {40, 200}).Add<ColorField>();  // a hue strip, red at the foot
   Bitmap f = DrawAt(kW, kH);
   auto expect = [&](int x, int y, Color want) {
     const Rgba got = f.at(x, y);

@@ -1,12 +1,11 @@
 // A player customising the free starter car through the headless runner: colours picked with
 // taps on the pickers and the opacity slider, a wheel refused one diamond short and bought
 // after an advert, a decal, one screen left without buying; every purchase read back from the
-// save file, and the same look after a restart in the showroom and on the car for the city.
+// save file, and the same look after a restart in the showroom and on the car in the city.
 #include <gmock/gmock.h>
 
 #include "PlayerRun.h"
 #include "core/GameTypes.h"
-#include "core/MessengerControl.h"
 #include "core/VX_Cars.h"
 #include "core/VX_Decals.h"
 #include "customisation/VX_CarMod.h"
@@ -172,18 +171,22 @@ TEST_F(CustomiseSessionTest, PickBuyLeaveAndFindTheLookAgainAfterARestartAndInTh
   EXPECT_EQ(body.GetTexture("_DetailAlbedoMap")->resourcePath(),
             decals->decals[2].mainTexture->resourcePath());
 
-  // --- Into the city: the car it spawns is a copy of this template, sharing these materials.
+  // --- Into the city: the car it spawns wears the same.
   Press("GarageCanvas/MainScreen/OwnedCar/Play");
-  ASSERT_TRUE(Until([&] { return ActiveScene() == "City"; }));
-  ASSERT_NE(MessengerControl::messenger, nullptr);
-  ASSERT_TRUE(MessengerControl::messenger->selectedCar);
-  SceneObject* spawned = engine().Copy(*MessengerControl::messenger->selectedCar);
+  ASSERT_TRUE(Until([&] { return engine().log().Contains("City ready"); }));
+  SceneObject* spawned = engine().Find("PlayerCar");
+  ASSERT_NE(spawned, nullptr);
   auto* mod = spawned->Get<VX_CarMod>();
-  ASSERT_NE(mod, nullptr);
+  auto* controller = spawned->Get<VehicleController>();
+  ASSERT_TRUE(mod && controller);
   EXPECT_THAT(mod->GetBodyColor(), Rgb(green.r, green.g, green.b));
   EXPECT_THAT(mod->GetWindowTintColor(), Rgb(0, 0, 0.5f));
+  EXPECT_NEAR(mod->GetWindowTintColor().a, opacity, kNear);
   EXPECT_EQ(mod->carBody->sharedMaterial()->GetTexture("_DetailAlbedoMap")->resourcePath(),
             decals->decals[2].mainTexture->resourcePath());
+  VX_Wheel* fitted = VehicleCustomizer::FittedWheel(controller->frontLeftWheelTransform);
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(fitted->object().name(), wheelName);
 }
 
 }  // namespace
