@@ -5,6 +5,7 @@
 #include "customisation/VX_CarMod.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Sprite.h"
 #include "garage/VX_MainMenuManager.h"
 
 namespace vx {
@@ -18,12 +19,19 @@ void VX_MainMenuManager::OpenVinylScreen() {
   if (!rec) return;
   CloseCustomizeScreen();
   if (vinylScreen) vinylScreen->Show();
-  // The tint marks the equipped decal for as long as the screen is open; browsing moves only
-  // the enlargement.
-  for (std::size_t i = 0; i < decalButtons.size(); ++i)
-    if (Image* image = decalButtons[i] ? decalButtons[i]->Get<Image>() : nullptr)
-      image->color =
-          static_cast<int>(i) == rec->equipedDecalIndex ? equipedDecalButtonTint : Color::White();
+  // Each button shows its decal's own artwork, so the buttons follow the catalogue. The tint
+  // marks the equipped decal for as long as the screen is open; browsing moves only the
+  // enlargement.
+  const std::size_t decals = Decals ? Decals->decals.size() : 0;
+  for (std::size_t i = 0; i < decalButtons.size(); ++i) {
+    Image* image = decalButtons[i] ? decalButtons[i]->Get<Image>() : nullptr;
+    if (!image) continue;
+    const auto& art = i < decals ? Decals->decals[i].mainTexture : nullptr;
+    if (art && (!image->sprite || image->sprite->texture != art))
+      image->SetSprite(std::make_shared<Sprite>(art));
+    image->color =
+        static_cast<int>(i) == rec->equipedDecalIndex ? equipedDecalButtonTint : Color::White();
+  }
   DecalApply(rec->equipedDecalIndex);
   CameraView(1);
 }

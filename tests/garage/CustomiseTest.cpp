@@ -370,6 +370,7 @@ TEST_F(CustomiseTest, DecalsPreviewOnTheBodyAndTheEquippedOneComesBackOnLeaving)
   const int other = (equipped + 2) % static_cast<int>(decals->decals.size());
   Material& body = *Mod().carBody->sharedMaterial();
   auto detail = [&] { return body.GetTexture("_DetailAlbedoMap"); };
+  ASSERT_EQ(m.decalButtons.size(), decals->decals.size()) << "one vinyl button per decal";
   Press(kCustomize);
   Press(kHub + "/Vinyl");
   EXPECT_EQ(View(), 1);
@@ -379,6 +380,8 @@ TEST_F(CustomiseTest, DecalsPreviewOnTheBodyAndTheEquippedOneComesBackOnLeaving)
     SceneObject* b = m.decalButtons[static_cast<std::size_t>(i)];
     EXPECT_EQ(b->Get<Image>()->color, i == equipped ? m.equipedDecalButtonTint : Color::White());
     EXPECT_FLOAT_EQ(b->transform().localScale().x, i == equipped ? 1.2f : 1);
+    EXPECT_EQ(b->Get<Image>()->sprite->texture,
+              decals->decals[static_cast<std::size_t>(i)].mainTexture);
   }
   Press(kVinyl + "/Decal" + std::to_string(other + 1));
   EXPECT_EQ(m.currentDecalIndex, other);
