@@ -75,12 +75,13 @@ void VX_GameManager::CheckPointTriggered(SceneObject* checkPoint) {
 
 void VX_GameManager::ResetToLastCheckpoint() {
   if (!currentCarController) return;
-  if (!missionOnProgress) {
+  // A crate bust has no route to go back along; its car is set upright where it stands, as
+  // while roaming, so a car rolled over among the crates can play on.
+  if (!missionOnProgress || checkpoints.empty()) {
     currentCarController->ResetCarBasic();
     if (carCamera) carCamera->ResetCamera();
     return;
   }
-  if (checkpoints.empty()) return;  // a crate bust has no route to go back along
   if (checkpoints[0]->shownSelf()) {
     currentCarController->ResetCarToTransform(missionStartPosition);
     if (carCamera) carCamera->ResetCamera();

@@ -24,8 +24,9 @@ constexpr float kKmh = 3.6f;
 // stick past it so the steering it wants is the steering that arrives.
 constexpr float kStickDeadZone = 0.15f;
 
-// Sets the game controller the way a player holds it for these axes.
-void Hold(Engine& engine, const RouteFollower::Axes& a) {
+}  // namespace
+
+void HoldAxes(Engine& engine, const RouteFollower::Axes& a) {
   Input& in = Input::Of(engine);
   in.SetGamepadAxis(GamepadAxis::RightTrigger, a.throttle);
   in.SetGamepadAxis(GamepadAxis::LeftTrigger, a.brake);
@@ -36,8 +37,10 @@ void Hold(Engine& engine, const RouteFollower::Axes& a) {
   in.SetGamepadButton("a", a.handbrake);
 }
 
+namespace {
+
 // Drives the car it sits on along a planned way, a frame at a time.
-class ScriptedDriver : public Component {
+class ScriptedDriver : public AutoDriver {
  public:
   RouteFollower follower;
   std::string goal;  // the path the script named, for the arrival line
@@ -46,14 +49,28 @@ class ScriptedDriver : public Component {
   void OnFrame() override {
     auto* car = Get<VehicleController>();
     if (!car) return;
-    Hold(engine(), follower.Steer(*car));
+    HoldAxes(engine(), follower.Steer(*car));
     if (follower.arrived() && !told) {
       told = true;
       log().Info("arrived " + goal);
     }
   }
-  void OnDeactivated() override { Hold(engine(), {}); }
+  void OnDeactivated() override { HoldAxes(engine(), {}); }
 };
+
+SceneObject* Target(Engine& e, const std::string& path, std::string& error) {
+  SceneObject* o = path.empty() ? nullptr : e.Find(path);
+  if (!o) error = "no shown object \"" + path + "\"";
+  return o;
+}
+
+bool Number(const std::string& word, float low, float high, float& out) {
+  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && p == word.data() + word.size() && std::isfinite(out) && out >= low &&
+         out <= high;
+}
+
+}  // namespace
 
 SceneObject* PlayerCar(Engine& e, std::string& error) {
   SceneObject* car = e.Find(VX_GameManager::kCarName);
@@ -64,25 +81,11 @@ SceneObject* PlayerCar(Engine& e, std::string& error) {
   return car;
 }
 
-SceneObject* Target(Engine& e, const std::string& path, std::string& error) {
-  SceneObject* o = path.empty() ? nullptr : e.Find(path);
-  if (!o) error = "no shown object \"" + path + "\"";
-  return o;
-}
-
-// Stops a running drive and lets go of the axes.
 void StopDriving(Engine& e, SceneObject* car) {
-  if (auto* d = car ? car->Get<ScriptedDriver>() : nullptr) d->SetEnabled(false);
-  Hold(e, {});
+  if (car)
+    for (AutoDriver* d : car->GetAll<AutoDriver>()) d->SetEnabled(false);
+  HoldAxes(e, {});
 }
-
-bool Number(const std::string& word, float low, float high, float& out) {
-  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && p == word.data() + word.size() && std::isfinite(out) && out >= low &&
-         out <= high;
-}
-
-}  // namespace
 
 void AddDrivingActions(Script& script) {
   script.AddAction("tap-on", [](Engine& e, const std::string& args, std::string& error) {
@@ -139,6 +142,7 @@ void AddDrivingActions(Script& script) {
     SceneObject* car = goal ? PlayerCar(e, error) : nullptr;
     if (!car) return false;
     auto roads = RoadGraph::Instance(e);
+    StopDriving(e, car);
     auto* driver = car->Get<ScriptedDriver>();
     if (!driver) driver = &car->Add<ScriptedDriver>();
     const Transform& t = car->transform();

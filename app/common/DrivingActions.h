@@ -15,10 +15,28 @@
 //   place <path>           puts the player's car at rest at the object's position and heading,
 //                          as the missions do, with its driving axes let go
 // The player's car is the root object "PlayerCar" of the driving scene.
+#include "engine/core/Component.h"
+#include "platform/vehicle/RouteFollower.h"
+
+#include <string>
+
 namespace vx {
 
+class Engine;
 class Script;
+class SceneObject;
 
 void AddDrivingActions(Script& script);
+
+// What drives the player's car for a script (drive-to, drive-mission): a component on the car
+// that sets the driving axes every frame. Starting one stops the others.
+class AutoDriver : public Component {};
+
+// Sets the game controller the way a player holds it for these axes.
+void HoldAxes(Engine& engine, const RouteFollower::Axes& axes);
+// Stops every scripted driver on the car and lets go of the axes.
+void StopDriving(Engine& engine, SceneObject* car);
+// The player's car, or null with the reason in `error`.
+SceneObject* PlayerCar(Engine& engine, std::string& error);
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/common/DrivingActions.h"
+#include "app/common/MissionActions.h"
 #include "core/GameTypes.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +36,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   engine_->log().Info("content: " + eo.contentDir.string() + "; data: " + eo.dataDir.string());
   RegisterGameTypes(*engine_);
   AddDrivingActions(script_);
+  AddMissionActions(script_);
   if (options.networkTime) {
     auto loaded = LoadTimeSettings(eo.dataDir, options.timeArgs);
     for (const auto& w : loaded.warnings) engine_->log().Error("time settings: " + w);

@@ -63,19 +63,58 @@ std::vector<int> WayThrough(const RoadGraph& roads, int start, Vec3 goal) {
 }  // namespace
 
 bool RouteFollower::Plan(const RoadGraph& roads, Vec3 from, Vec3 heading, Vec3 goal) {
+  return PlanThrough(&roads, from, heading, {goal});
+}
+
+bool RouteFollower::PlanThrough(const RoadGraph* roads, Vec3 from, Vec3 heading,
+                                const std::vector<Vec3>& goals) {
   points_.clear();
   length_.clear();
   progress_ = 0;
   segment_ = 0;
   arrived_ = false;
   wheelbase_ = 0;
-  if (Flat(from, goal) > kArrivalRadius) {
-    const std::vector<int> nodes = WayThrough(roads, roads.NearestNode(from, heading), goal);
-    if (nodes.empty()) return false;
-    for (int n : nodes) points_.push_back(roads.nodes[static_cast<std::size_t>(n)]);
+  points_.push_back(from);
+  // Which points must stay: the car's place and the goals; lane nodes may go.
+  std::vector<bool> kept{true};
+  auto add = [&](Vec3 p, bool keep) {
+    while (true) {
+      if (Flat(points_.back(), p) <= 0.5f) {
+        // A point on top of the last one would make a bend of no length out of nothing.
+        if (keep) kept.back() = true;
+        return;
+      }
+      if (points_.size() < 2) break;
+      // A lane node just behind the car or a goal, or one just past a goal, would send the
+      // way back on itself: the node that overshoots goes.
+      const Vec3 a = points_[points_.size() - 2], b = points_.back();
+      const float ax = b.x - a.x, az = b.z - a.z, px = p.x - b.x, pz = p.z - b.z;
+      const float dot = ax * px + az * pz;
+      if (dot >= -0.5f * std::hypot(ax, az) * std::hypot(px, pz)) break;
+      if (!kept.back()) {
+        points_.pop_back();
+        kept.pop_back();
+      } else if (!keep) {
+        return;
+      } else {
+        break;
+      }
+    }
+    points_.push_back(p);
+    kept.push_back(keep);
+  };
+  for (const Vec3& goal : goals) {
+    const Vec3 at = points_.back();
+    if (roads && Flat(at, goal) > kArrivalRadius) {
+      // The lane leaving in the direction the car will be going there.
+      const Vec3 dir = points_.size() > 1 ? at - points_[points_.size() - 2] : heading;
+      const std::vector<int> nodes = WayThrough(*roads, roads->NearestNode(at, dir), goal);
+      if (nodes.empty()) return false;
+      for (int n : nodes) add(roads->nodes[static_cast<std::size_t>(n)], false);
+    }
+    add(goal, true);
   }
-  points_.insert(points_.begin(), from);
-  points_.push_back(goal);
+  if (points_.size() == 1) points_.push_back(points_.back());  // already at the goal
   length_.push_back(0);
   for (std::size_t i = 1; i < points_.size(); ++i)
     length_.push_back(length_.back() + Flat(points_[i - 1], points_[i]));
@@ -155,7 +194,10 @@ RouteFollower::Axes RouteFollower::Steer(const VehicleController& car) {
   }
 
   Advance(pos);
-  if (!arrived_ && Flat(pos, points_.back()) <= kArrivalRadius) arrived_ = true;
+  // Near the goal and at the end of the way: a way that loops passes close to its own goal
+  // long before it ends there.
+  if (!arrived_ && Flat(pos, points_.back()) <= kArrivalRadius && remaining() <= 2 * kArrivalRadius)
+    arrived_ = true;
   if (arrived_) {
     axes.brake = v > kStopped ? 1.0f : 0.0f;
     axes.handbrake = true;

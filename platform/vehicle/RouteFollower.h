@@ -30,6 +30,10 @@ class RouteFollower {
 
   // False when the graph has no way from the car's lane to the goal (or no lanes at all).
   bool Plan(const RoadGraph& roads, Vec3 from, Vec3 heading, Vec3 goal);
+  // One way through several goals in turn, slowing only for bends and the last goal, so the
+  // car drives through the others (a run's checkpoints). Without `roads` the way runs straight
+  // from goal to goal (open ground); with them each leg runs along the lanes as Plan's does.
+  bool PlanThrough(const RoadGraph* roads, Vec3 from, Vec3 heading, const std::vector<Vec3>& goals);
   Axes Steer(const VehicleController& car);
 
   bool arrived() const { return arrived_; }

@@ -135,7 +135,11 @@ TEST_F(KindsTest, ACrateBustCountsBrokenCratesToAWinEvenAsTheTimeRunsOut) {
   ASSERT_EQ(g.crates.size(), 3u);
   EXPECT_EQ(g.checkPointImage->sprite, g.checkPointIconSprites[1]);
   EXPECT_EQ(TextOf(g.checkpointNumText), "0/3");
-  g.ResetToLastCheckpoint();  // a crate bust has no route to go back along
+  // A crate bust has no route to go back along: the reset sets the car upright where it is.
+  const Vec3 before = g.currentCar->transform().position();
+  Press("Recovery/Reset");
+  EXPECT_NEAR(g.currentCar->transform().position().y - before.y, 3, 0.3f);
+  EXPECT_LT(Flat(g.currentCar->transform().position() - before), 0.3f);
   g.crates[0]->Break({}, {});
   Frames(1);
   EXPECT_EQ(TextOf(g.checkpointNumText), "1/3");

@@ -4,7 +4,11 @@
 // with the missions' part loads clean.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "core/GameTypes.h"
 #include "core/VX_Mission.h"
@@ -67,6 +71,56 @@ TEST_F(MissionContentTest, TheCityHasAZoneForEveryMissionAndTheControllerKnowsTh
   EXPECT_EQ(game->allSpeedCams.size(), 5u);
   EXPECT_EQ(game->allAreaMissions.size(), 12u);
   for (auto& e : ErrorLines(engine_.log())) ADD_FAILURE() << e;
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What tools/missiongen writes from its layout, the road graph and the mission assets is what
+// is checked in: nobody edits the part or the templates by hand and forgets the generator.
+TEST(MissionGeneratorTest, CheckedInMissionContentMatchesAFreshGeneration) {
+  namespace fs = std::filesystem;
+  ScratchDir repo("vx-missiongen");
+  const fs::path src = VX_SOURCE_DIR;
+  const fs::path res = repo.path() / "content/Resources";
+  fs::create_directories(repo.path() / "tools/missiongen");
+  fs::create_directories(repo.path() / "tools/citygen/parts");
+  fs::create_directories(res / "City");
+  fs::create_directories(res / "VX_Assets");
+  fs::copy(src / "tools/missiongen/layout.json", repo.path() / "tools/missiongen/layout.json");
+  fs::copy(src / "content/Resources/City/RoadGraph.json", res / "City/RoadGraph.json");
+  fs::copy(src / "content/Resources/VX_Assets/Missions", res / "VX_Assets/Missions",
+           fs::copy_options::recursive);
+  const std::string cmd = std::string(VX_BINARY_DIR) + "/tools/missiongen/vx_missiongen " +
+                          repo.path().string() + " > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  int files = 0;
+  for (const fs::path& out : {fs::path("content/Resources/Missions"),
+                              fs::path("content/Resources/VX_Mission Extensions"),
+                              fs::path("tools/citygen/parts/Missions.json")}) {
+    const fs::path fresh = repo.path() / out;
+    if (fs::is_regular_file(fresh)) {
+      EXPECT_EQ(Slurp(fresh), Slurp(src / out)) << out << " differs: run vx_missiongen";
+      ++files;
+      continue;
+    }
+    for (auto& e : fs::recursive_directory_iterator(fresh)) {
+      if (!e.is_regular_file()) continue;
+      const fs::path rel = out / fs::relative(e.path(), fresh);
+      EXPECT_EQ(Slurp(e.path()), Slurp(src / rel)) << rel << " differs: run vx_missiongen";
+      ++files;
+    }
+    int shipped = 0;
+    for (auto& e : fs::recursive_directory_iterator(src / out)) shipped += e.is_regular_file();
+    int made = 0;
+    for (auto& e : fs::recursive_directory_iterator(fresh)) made += e.is_regular_file();
+    EXPECT_EQ(made, shipped) << out << " holds files the generator does not write";
+  }
+  EXPECT_GT(files, 50);
 }
 
 }  // namespace

@@ -61,10 +61,11 @@ class ShatterBodyTest : public ::testing::Test {
   SceneObject* holder_ = nullptr;
 };
 
-TEST_F(ShatterBodyTest, HardHitByThePlayerBreaksTheCrateAndThrowsThePiecesUntilCleared) {
+TEST_F(ShatterBodyTest, AHardHitBreaksTheCrateAndThrowsThePiecesUntilCleared) {
   ShatterBody& crate = Place("Crate", {0, 0.6f, 0});
   ASSERT_FALSE(crate.broken);
-  Striker("Player", 8, crate.transform().position());
+  EXPECT_EQ(crate.breakerTag, "") << "the shipped crates break under any hard blow";
+  Striker("Untagged", 8, crate.transform().position());
   engine_.Run(1, kDt);
   ASSERT_TRUE(crate.broken);
   EXPECT_FALSE(crate.object().IsShown());
@@ -79,13 +80,14 @@ TEST_F(ShatterBodyTest, HardHitByThePlayerBreaksTheCrateAndThrowsThePiecesUntilC
   EXPECT_TRUE(crate.broken) << "and the crate stays broken";
 }
 
-TEST_F(ShatterBodyTest, SoftKnocksAndOtherObjectsLeaveItWhole) {
+TEST_F(ShatterBodyTest, SoftKnocksAndObjectsWithoutTheBreakersTagLeaveItWhole) {
   struct Case {
     const char* tag;
     float speed;
   };
   for (Case c : {Case{"Player", 0.6f}, Case{"Untagged", 8}}) {
     ShatterBody& crate = Place("Crate", {0, 0.6f, 0});
+    crate.breakerTag = "Player";
     const Vec3 start = crate.transform().position();
     Striker(c.tag, c.speed, start);
     engine_.Run(2, kDt);

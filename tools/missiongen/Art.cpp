@@ -294,11 +294,11 @@ void WriteParts() {
   WriteResource(me + "Pole", MeshShape("cylinder", {{"radius", 0.12}, {"height", 5}}));
   WriteResource(me + "CameraBox", MeshShape("box", {{"size", {0.6, 0.5, 0.9}}}));
   WriteResource(me + "Lens", MeshShape("cylinder", {{"radius", 0.16}, {"height", 0.1}}));
-  WriteResource(me + "Ramp", WedgeMesh(8, 3, 14));
+  WriteResource(me + "Ramp", WedgeMesh(10, 3, 14));
   WriteResource(me + "Platform", MeshShape("box", {{"size", {10, 1, 20}}}));
   WriteResource(me + "Hammer", MeshShape("box", {{"size", {1.2, 7, 1.2}}}));
-  WriteResource(me + "HammerHead", MeshShape("box", {{"size", {3, 2, 3}}}));
-  WriteResource(me + "Spinner", MeshShape("box", {{"size", {14, 1.2, 1.2}}}));
+  WriteResource(me + "HammerHead", MeshShape("box", {{"size", {2, 2, 2}}}));
+  WriteResource(me + "Spinner", MeshShape("box", {{"size", {5, 1.2, 1.2}}}));
   WriteResource(me + "Hub", MeshShape("cylinder", {{"radius", 0.8}, {"height", 2.4}}));
 
   // A checkpoint gate, 12 m wide: two posts, a banner across, and the trigger between them.
@@ -341,8 +341,8 @@ void WriteParts() {
                   {At(Obj("Lens", {Renderer("Lens", "CameraLens")}), 0, 0, 0.47f, Json{90, 0, 0})}),
               0, 5.2f, 0)}));
 
-  // Course pieces. A ramp rises 3 m over 14 m along +z; a platform is 10 x 20 m, its top at
-  // its origin. Both are fixed colliders of their own shape.
+  // Course pieces. A ramp 10 m wide rises 3 m over 14 m along +z; a platform is 10 x 20 m, its top
+  // at its origin. Both are fixed colliders of their own shape.
   Template("Ramp", Obj("Ramp", {Renderer("Ramp", "Ramp"),
                                 {{"type", "MeshCollider"}, {"mesh", me + "Ramp"}}}));
   Template(
@@ -361,7 +361,7 @@ void WriteParts() {
       Obj("Spinner",
           {heavy,
            {{"type", "VX_ParkourMovingObjects"}, {"rotate", true}, {"rotateSpeed", {0, 1.2, 0}}}},
-          {At(Obj("Bar", {Renderer("Spinner", "Hazard"), Box({14, 1.2, 1.2})}), 0, 0.9f, 0),
+          {At(Obj("Bar", {Renderer("Spinner", "Hazard"), Box({5, 1.2, 1.2})}), 0, 0.9f, 0),
            At(Obj("Hub", {Renderer("Hub", "GatePost")}), 0, 0.9f, 0)}));
   // A catch volume: falling into it puts the car back on the route.
   Template("CatchVolume", Obj("CatchVolume", {Box({1, 1, 1}, true), {{"type", "Catcher"}}}));

@@ -12,13 +12,14 @@ namespace {
 
 constexpr const char* kExtensions = "VX_Mission Extensions/";
 
-// The speeds the route estimate assumes of a good driver in the first free car with its
-// upgrades: top speed on straights, the sideways grip that limits corners, and how hard it
-// speeds up and slows down.
-constexpr float kTopSpeed = 42;   // m/s
-constexpr float kCornerGrip = 7;  // m/s^2
-constexpr float kAccelerate = 4;  // m/s^2
-constexpr float kBrake = 8;       // m/s^2
+// The driving the route estimate assumes: the scripted driver's (drive-mission), which takes
+// bends and brakes more gently than a good player, in the first free car with its upgrades: its
+// cruise on straights, the sideways pull it allows in bends, and how hard it speeds up and
+// slows down. A route it finishes a few seconds inside the limit leaves a player more.
+constexpr float kTopSpeed = 47;     // m/s
+constexpr float kCornerGrip = 4.5;  // m/s^2
+constexpr float kAccelerate = 5;    // m/s^2
+constexpr float kBrake = 4;         // m/s^2
 
 Json V(float x, float y, float z) {
   return {std::round(x * 100) / 100, std::round(y * 100) / 100, std::round(z * 100) / 100};
@@ -46,19 +47,32 @@ P3 Turn(P3 local, float yaw) {
   return {local.x * c + local.z * s, local.y, -local.x * s + local.z * c};
 }
 
-// The way through the lanes from the first point by every further one, in order.
-bool Route(const Roads& roads, const Json& points, Way& way) {
-  std::vector<int> nodes;
-  int from = roads.Nearest(points.at(0).at(0).get<float>(), points.at(0).at(1).get<float>());
-  nodes.push_back(from);
+// The way through the lanes from the first point by every further one, in order, each taken
+// on the lane of the direction the way goes there.
+bool Route(const Roads& roads, const Json& points, Way& way, std::vector<float>& marks) {
+  auto xz = [&](std::size_t i) {
+    return P3{points[i].at(0).get<float>(), 0, points[i].at(1).get<float>()};
+  };
+  auto snap = [&](std::size_t i) {
+    const P3 p = xz(i);
+    const P3 d = i + 1 < points.size() ? xz(i + 1) - p : p - xz(i - 1);
+    return roads.Nearest(p.x, p.z, d.x, d.z);
+  };
+  std::vector<int> nodes{snap(0)};
+  std::vector<std::size_t> at;  // where in `nodes` each further point was reached
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const int to = roads.Nearest(points[i].at(0).get<float>(), points[i].at(1).get<float>());
-    auto leg = roads.Path(from, to);
+    auto leg = roads.Path(nodes.back(), snap(i));
     if (leg.empty()) return false;
     nodes.insert(nodes.end(), leg.begin() + 1, leg.end());
-    from = to;
+    at.push_back(nodes.size() - 1);
   }
   for (int n : nodes) way.points.push_back(roads.nodes[static_cast<std::size_t>(n)]);
+  float length = 0;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < way.points.size() && next < at.size(); ++i) {
+    if (i > 0) length += Length(way.points[i] - way.points[i - 1]);
+    while (next < at.size() && at[next] == i) marks.push_back(length), ++next;
+  }
   return way.points.size() >= 2;
 }
 
@@ -86,6 +100,7 @@ struct Context {
   Json& signs;
   Json& allAreaMissions;
   Json& allSpeedCams;
+  Json& marks;
   std::vector<std::string>& problems;
 };
 
@@ -132,7 +147,8 @@ void OfferZone(Context& c, const Mission& m, P3 at, float yaw) {
 
 void SpeedCamera(Context& c, const Mission& m, const Json& spec) {
   const P3 want = At(spec.at("at"));
-  const int node = c.roads.Nearest(want.x, want.z);
+  const P3 facing = Turn({0, 0, 1}, spec.value("heading", 0.0f));
+  const int node = c.roads.Nearest(want.x, want.z, facing.x, facing.z);
   if (node < 0) return c.problems.push_back(ZoneName(m) + ": no road");
   const P3 road = c.roads.nodes[static_cast<std::size_t>(node)];
   // Beside the lane, on the side given; the trigger reaches over the lane.
@@ -155,45 +171,79 @@ void SpeedCamera(Context& c, const Mission& m, const Json& spec) {
           {"radius", spec.value("reach", 11.0f)}}}},
        {"children", {Copy("Camera", std::string(kParts) + "SpeedCamera", {0, 0, 0}, 0)}}});
   c.allSpeedCams.push_back(Id("zone", m));
+  // Where a run at the camera starts and where it can stop again, on its lane.
+  Json marks = Json::array();
+  for (const char* key : {"runUp", "runOut"}) {
+    if (!spec.contains(key)) continue;
+    const P3 p = At(spec.at(key));
+    const int n = c.roads.Nearest(p.x, p.z, ahead.x, ahead.z);
+    const P3 lane = c.roads.nodes[static_cast<std::size_t>(n)];
+    marks.push_back({{"name", std::string(key) == "runUp" ? "RunUp" : "RunOut"},
+                     {"position", V(lane.x, lane.y, lane.z)},
+                     {"rotation", V(0, yaw, 0)}});
+  }
+  c.marks.push_back({{"name", ZoneName(m)}, {"children", marks}});
 }
 
+// Gates along a route through the lanes ("route": the points the lanes are snapped to, a gate
+// at each after the first), or at points on open ground ("gatesAt", in the order driven).
 void CheckpointRun(Context& c, const Mission& m, const Json& spec) {
   Way way;
-  if (!Route(c.roads, spec.at("route"), way))
-    return c.problems.push_back(ZoneName(m) + ": its route cannot be driven along the lanes");
-  const int gates = spec.value("gates", 6);
-  const float length = way.length();
-  Json children = Json::array();
-  for (int i = 1; i <= gates; ++i) {
-    const float s = length * static_cast<float>(i) / static_cast<float>(gates);
-    children.push_back(Copy("Checkpoint" + std::to_string(i), std::string(kParts) + "Gate",
-                            way.At(s), Heading(way.Direction(s - 6))));
+  std::vector<float> at;  // where along the way each gate stands
+  if (spec.contains("gatesAt")) {
+    way.points.push_back(At(spec.at("start"), spec.value("ground", 0.0f)));
+    // Round the gates "laps" times, then on through the first "more" of them.
+    const Json& ring = spec.at("gatesAt");
+    const std::size_t count =
+        ring.size() * static_cast<std::size_t>(spec.value("laps", 1)) + spec.value("more", 0u);
+    for (std::size_t i = 0; i < count; ++i) {
+      way.points.push_back(At(ring[i % ring.size()], spec.value("ground", 0.0f)));
+      at.push_back(way.length());
+    }
+  } else {
+    // A gate at each point of the route after the first: points chosen in the middle of a
+    // block, on the lane of the way driven, never inside a junction where lanes cross.
+    if (!Route(c.roads, spec.at("route"), way, at))
+      return c.problems.push_back(ZoneName(m) + ": its route cannot be driven along the lanes");
   }
+  Json children = Json::array();
+  for (std::size_t i = 0; i < at.size(); ++i)
+    children.push_back(Copy("Checkpoint" + std::to_string(i + 1), std::string(kParts) + "Gate",
+                            way.At(at[i]), Heading(way.Direction(at[i] - 3))));
   WriteTemplate(Str(m.asset, "checkpointSetName"),
                 {{"name", Str(m.asset, "checkpointSetName")}, {"children", children}});
-  const P3 start = way.At(0);
-  OfferZone(c, m, start, Heading(way.Direction(3)));
+  OfferZone(c, m, way.At(0), Heading(way.Direction(3)));
   const float limit = m.asset.value("timeLimit", 0.0f);
   const float estimate = Estimate(way);
-  std::printf("%-12s %6.0f m  %3d gates  %5.1f s by a good driver, %5.1f s allowed\n",
-              ZoneName(m).c_str(), length, gates, estimate, limit);
-  if (limit > 0 && estimate > limit - 5)
-    c.problems.push_back(ZoneName(m) + ": the route takes longer than its time allows");
+  std::printf("%-12s %6.0f m  %3zu gates  %5.1f s driven, %5.1f s allowed\n", ZoneName(m).c_str(),
+              way.length(), at.size(), estimate, limit);
+  // The estimate only guides the layout; the run that proves each limit is the test of all the
+  // missions driven by drive-mission (tests/scenario/AllMissionsTest.cpp).
+  if (limit > 0 && estimate > limit)
+    std::printf("%-12s may be too long for its time: check it with the missions' run\n",
+                ZoneName(m).c_str());
 }
+
+// A course's racing line runs this far right of its middle, through the gates; its hammers and
+// spinners stand on the left and sweep the middle and the left, so a driver who keeps to the
+// line is never hit and one who strays is knocked off into the catch volumes.
+constexpr float kLine = 3, kHazardSide = -4;
 
 // A course of pieces laid end to end along its own +z, from the ground up.
 void Parkour(Context& c, const Mission& m, const Json& spec) {
   const P3 origin = At(spec.at("at"), spec.value("ground", 0.0f));
   const float yaw = spec.value("heading", 0.0f);
   Json course = Json::array(), gates = Json::array();
-  float z = 0, y = 0, airborneFrom = -1;
+  float z = 0, y = 0;
   int gate = 0, piece = 0;
   auto name = [&](const std::string& what) { return what + std::to_string(++piece); };
+  // Under a raised deck, a volume low enough that only a car on the ground meets it (not one
+  // on a ramp's foot), wide enough to take a car knocked off either side.
   auto catchUnder = [&](float from, float to) {
     course.push_back({{"name", name("Catch")},
                       {"template", std::string(kParts) + "CatchVolume"},
-                      {"position", V(0, 1.2f, (from + to) / 2)},
-                      {"scale", V(40, 2.4f, to - from)}});
+                      {"position", V(0, 0.6f, (from + to) / 2)},
+                      {"scale", V(40, 1.2f, to - from)}});
   };
   for (const Json& p : spec.at("pieces")) {
     const std::string kind = p.is_string() ? p.get<std::string>() : p.at(0).get<std::string>();
@@ -209,6 +259,7 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
       const int n = std::max(1, static_cast<int>(arg));
       for (int i = 0; i < n; ++i) {
         course.push_back(Copy(name("Deck"), std::string(kParts) + "Platform", {0, y, z + 10}, 0));
+        if (y >= 3) catchUnder(z, z + 20);
         if (y > 1.5f)
           course.push_back({{"name", name("Pillar")},
                             {"position", V(0, (y - 1) / 2, z + 10)},
@@ -228,7 +279,7 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
       const P3 axis = Turn({1, 0, 0}, turn);
       const float speed = arg > 0 ? arg : 1.6f;
       course.push_back({{"name", name("Hammer")},
-                        {"position", V(0, y + 8.5f, z - 10)},
+                        {"position", V(kHazardSide, y + 8.5f, z - 10)},
                         {"rotation", V(0, 90, 0)},
                         {"components",
                          {{{"type", "RigidBody"},
@@ -239,7 +290,7 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
                           {{"type", "VX_ParkourMovingObjects"},
                            {"swing", true},
                            {"swingSpeed", V(-axis.x * speed, 0, -axis.z * speed)},
-                           {"maxSwing", 55}}}},
+                           {"maxSwing", 35}}}},
                         {"children",
                          {{{"name", "Arm"},
                            {"position", {0, -3.5, 0}},
@@ -254,18 +305,17 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
                             {{{"type", "MeshRenderer"},
                               {"mesh", std::string(kParts) + "Meshes/HammerHead"},
                               {"material", std::string(kParts) + "Materials/Hazard"}},
-                             {{"type", "BoxCollider"}, {"size", {3, 2, 3}}}}}}}}});
+                             {{"type", "BoxCollider"}, {"size", {2, 2, 2}}}}}}}}});
     } else if (kind == "spinner") {
-      course.push_back(Copy(name("Spinner"), std::string(kParts) + "Spinner", {0, y, z - 10}, 0));
+      course.push_back(
+          Copy(name("Spinner"), std::string(kParts) + "Spinner", {kHazardSide + 1, y, z - 10}, 0));
     } else if (kind == "gate") {
       gates.push_back(Copy("Checkpoint" + std::to_string(++gate), std::string(kParts) + "Gate",
-                           Turn({0, y, z - 3}, yaw) + origin, yaw));
+                           Turn({kLine, y, z - 3}, yaw) + origin, yaw));
     } else {
       c.problems.push_back(ZoneName(m) + ": unknown course piece \"" + kind + "\"");
     }
-    if (y > 1.5f && airborneFrom < 0) airborneFrom = z - 14;
   }
-  if (airborneFrom >= 0) catchUnder(airborneFrom, z);
   if (gates.empty()) c.problems.push_back(ZoneName(m) + ": a course without checkpoints");
   WriteTemplate(Str(m.asset, "OBJName"), {{"name", Str(m.asset, "OBJName")},
                                           {"position", V(origin.x, origin.y, origin.z)},
@@ -273,7 +323,7 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
                                           {"children", course}});
   WriteTemplate(Str(m.asset, "checkpointSetName"),
                 {{"name", Str(m.asset, "checkpointSetName")}, {"children", gates}});
-  OfferZone(c, m, origin - Turn({0, 0, 12}, yaw), yaw);
+  OfferZone(c, m, origin + Turn({kLine, 0, -12}, yaw), yaw);
   std::printf("%-12s %6.0f m course, %d gates\n", ZoneName(m).c_str(), z, gate);
 }
 
@@ -304,7 +354,8 @@ void CrateBust(Context& c, const Mission& m, const Json& spec) {
 void WriteLayout(const Json& layout, const Roads& roads, const std::vector<Mission>& missions,
                  Json& roots, Json& fields, std::vector<std::string>& problems) {
   Json zones = Json::array(), signs = Json::array(), all = Json::array(), cams = Json::array();
-  Context c{roads, zones, signs, all, cams, problems};
+  Json marks = Json::array();
+  Context c{roads, zones, signs, all, cams, marks, problems};
   WriteResource(std::string(kParts) + "Meshes/RoadArrows",
                 {{"type", "Mesh"}, {"shape", "plane"}, {"width", 3}, {"depth", 8}});
   WriteResource(
@@ -334,6 +385,7 @@ void WriteLayout(const Json& layout, const Roads& roads, const std::vector<Missi
   }
   roots.push_back({{"name", "MissionZones"}, {"id", "areaMissionGroup"}, {"children", zones}});
   roots.push_back({{"name", "MissionSigns"}, {"id", "areaDirectionGroup"}, {"children", signs}});
+  roots.push_back({{"name", "MissionMarks"}, {"children", marks}});
   fields["areaMissionGroup"] = "areaMissionGroup";
   fields["areaDirectionGroup"] = "areaDirectionGroup";
   fields["allAreaMissions"] = all;

@@ -47,6 +47,22 @@ int Roads::Nearest(float x, float z) const {
   return best;
 }
 
+int Roads::Nearest(float x, float z, float dx, float dz) const {
+  int best = -1;
+  float bestD = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    bool along = false;
+    for (int ei : out[i]) {
+      const P3 d =
+          nodes[static_cast<std::size_t>(edges[static_cast<std::size_t>(ei)].to)] - nodes[i];
+      along = along || d.x * dx + d.z * dz > 0;
+    }
+    const float dist = std::hypot(nodes[i].x - x, nodes[i].z - z);
+    if (along && dist < bestD) bestD = dist, best = static_cast<int>(i);
+  }
+  return best >= 0 ? best : Nearest(x, z);
+}
+
 std::vector<int> Roads::Path(int from, int to) const {
   const std::size_t n = nodes.size();
   std::vector<float> dist(n, std::numeric_limits<float>::max());

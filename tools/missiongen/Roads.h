@@ -31,6 +31,9 @@ struct Roads {
 
   bool Read(const Json& graph, std::string& why);
   int Nearest(float x, float z) const;
+  // The nearest node with a lane leaving it within 90 degrees of (dx, dz): the lane of that
+  // direction of travel; the nearest node when none qualifies.
+  int Nearest(float x, float z, float dx, float dz) const;
   // Node indices of the shortest way, both ends included; empty when there is none.
   std::vector<int> Path(int from, int to) const;
   // The lane width of the edge from `a` to `b` (4 when there is none).

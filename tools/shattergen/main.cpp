@@ -308,7 +308,9 @@ void WriteBreakable(const BreakableSpec& b) {
   Write(broken,
         {{"type", "Template"}, {"root", {{"name", name + "_Broken"}, {"children", pieces}}}});
 
-  Json shatter = {{"type", "ShatterBody"}, {"brokenVersion", broken}};
+  // Any hard blow breaks it, the car's or flying debris': a crate knocked into another breaks
+  // that one too rather than sending it across the yard.
+  Json shatter = {{"type", "ShatterBody"}, {"brokenVersion", broken}, {"breakerTag", ""}};
   if (b.breakOnPress) shatter["breakOnPress"] = true;
   Write(Res(name), {{"type", "Template"},
                     {"root",
