@@ -99,9 +99,9 @@ TEST(MissionGeneratorTest, CheckedInMissionContentMatchesAFreshGeneration) {
                           repo.path().string() + " > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   int files = 0;
-  for (const fs::path& out : {fs::path("content/Resources/Missions"),
-                              fs::path("content/Resources/VX_Mission Extensions"),
-                              fs::path("tools/citygen/parts/Missions.json")}) {
+  for (const fs::path& out :
+       {fs::path("content/Resources/Missions"), fs::path("content/Resources/VX_Mission Extensions"),
+        fs::path("tools/citygen/parts/Missions.json")}) {
     const fs::path fresh = repo.path() / out;
     if (fs::is_regular_file(fresh)) {
       EXPECT_EQ(Slurp(fresh), Slurp(src / out)) << out << " differs: run vx_missiongen";

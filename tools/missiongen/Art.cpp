@@ -287,7 +287,7 @@ void WriteParts() {
   WriteResource(me + "Post", MeshShape("cylinder", {{"radius", 0.25}, {"height", 5}}));
   WriteResource(me + "Banner", MeshShape("box", {{"size", {1, 0.9, 0.25}}}));
   WriteResource(me + "Column",
-                MeshShape("cylinder", {{"radius", 4}, {"height", 30}, {"segments", 32}}));
+                MeshShape("cylinder", {{"radius", 0.8}, {"height", 30}, {"segments", 24}}));
   WriteResource(me + "Ring", MeshShape("torus", {{"radius", 4}, {"tube", 0.15}, {"segments", 48}}));
   WriteResource(me + "GroundRing",
                 MeshShape("torus", {{"radius", 3}, {"tube", 0.12}, {"segments", 40}}));
@@ -314,24 +314,25 @@ void WriteParts() {
                  {"size", {12, 6, 3}}}},
                {At(Obj("PostLeft", {Renderer("Post", "GatePost")}), -6.2f, 2.5f, 0),
                 At(Obj("PostRight", {Renderer("Post", "GatePost")}), 6.2f, 2.5f, 0), banner}));
-  // What a time run adds to each gate: a glowing ring on the road; and to its last, the
-  // chequered finish banner.
-  Template("CheckpointBG", Obj("CheckpointBG", {},
-                               {At(Obj("Ring", {Renderer("GroundRing", "RingTimeRun", false)}), 0,
-                                   0.15f, 0, Json{90, 0, 0}),
-                                At(Obj("Glow", {Renderer("Column", "Glow", false)}), 0, 15, 0)}));
+  // What a time run adds to each gate: a ring on the road and a beam of light up from each post,
+  // seen from afar; and to its last, the chequered finish banner.
+  Template("CheckpointBG",
+           Obj("CheckpointBG", {},
+               {At(Obj("Ring", {Renderer("GroundRing", "RingTimeRun", false)}), 0, 0.15f, 0),
+                At(Obj("GlowLeft", {Renderer("Column", "Glow", false)}), -6.2f, 15, 0),
+                At(Obj("GlowRight", {Renderer("Column", "Glow", false)}), 6.2f, 15, 0)}));
   Json finish = At(Obj("Chequer", {Renderer("Banner", "Finish", false)}), 0, 5.6f, 0);
   finish["scale"] = {12.5, 1.2f, 1.1f};
   Template("CheckpointFinish", Obj("CheckpointFinish", {}, {finish}));
 
-  // A mission zone's beacon: a translucent column over a ring, in its kind's colour.
+  // A mission zone's beacon in its kind's colour: a ring on the ground round the start and a
+  // beam of light beside the lane, seen from afar and clear of the car waiting in the zone.
   for (const char* kind : {"TimeRun", "Parkour", "Drift", "CrateBust"})
     Template(
         std::string("Beacon") + kind,
         Obj(std::string("Beacon") + kind, {},
-            {At(Obj("Column", {Renderer("Column", std::string("Beacon") + kind, false)}), 0, 15, 0),
-             At(Obj("Ring", {Renderer("Ring", std::string("Ring") + kind, false)}), 0, 0.2f, 0,
-                Json{90, 0, 0})}));
+            {At(Obj("Column", {Renderer("Column", std::string("Beacon") + kind, false)}), 7, 15, 0),
+             At(Obj("Ring", {Renderer("Ring", std::string("Ring") + kind, false)}), 0, 0.2f, 0)}));
   // The speed camera on its pole; the zone turns it to face the car.
   Template(
       "SpeedCamera",

@@ -126,7 +126,7 @@ void OfferZone(Context& c, const Mission& m, P3 at, float yaw) {
                  {{"type", "BoxCollider"},
                   {"isTrigger", true},
                   {"center", {0, 2, 0}},
-                  {"size", {10, 4, 10}}}}},
+                  {"size", {14, 4, 26}}}}},
                {"children",
                 {{{"name", "Start"}, {"id", start}, {"position", {0, 0.05, 0}}},
                  Copy("Beacon", std::string(kParts) + "Beacon" + m.kind, {0, 0, 0}, 0)}}};
