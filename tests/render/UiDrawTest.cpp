@@ -1,13 +1,15 @@
 // The interface as drawn: where widgets land on a frame of a given size, image fill and
 // sprites, group alpha, a held button, texts with their size markup, line breaks, alignment
-// and outline, and the immediate-mode labels.
+// and outline, the colour fields' gradients, and the immediate-mode labels.
 #include <gtest/gtest.h>
 
 #include "GlFixture.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
+#include "engine/math/Hsv.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ColorField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextOutline.h"
@@ -100,6 +102,28 @@ TEST_F(UiDrawTest, ImagesLandWhereTheLayoutPutsThemAndFill) {
   f = DrawAt(kW * 2, kH * 2);
   EXPECT_EQ(f.at(110, 600).r, 255);
   EXPECT_EQ(f.at(90, 600).r, 0);
+}
+
+TEST_F(UiDrawTest, ColourFieldsDrawTheirGradientsExactlyAtEveryPixel) {
+  auto& canvas = Canvas();
+  // 200 x 200 units at the lower left: pixels 0..100 across, 260..360 down.
+  auto& square = Widget(canvas, "SV", {0, 0}, {200, 200}).Add<ColorField>();
+  square.kind = ColorFieldKind::SaturationValue;
+  square.hue = 200;
+  Widget(canvas, "Hue", {400, 0}, {40, 200}).Add<ColorField>();  // a hue strip, red at the foot
+  Bitmap f = DrawAt(kW, kH);
+  auto expect = [&](int x, int y, Color want) {
+    const Rgba got = f.at(x, y);
+    EXPECT_NEAR(got.r, want.r * 255, 3) << x << ", " << y;
+    EXPECT_NEAR(got.g, want.g * 255, 3) << x << ", " << y;
+    EXPECT_NEAR(got.b, want.b * 255, 3) << x << ", " << y;
+  };
+  for (int y = 262; y < 360; y += 7) {
+    const float v = 1 - (static_cast<float>(y - 260) + 0.5f) / 100;  // up the field
+    for (int x = 2; x < 100; x += 7)
+      expect(x, y, HsvToRgb({200, (static_cast<float>(x) + 0.5f) / 100, v}));
+    expect(210, y, HsvToRgb({v * 360, 1, 1}));
+  }
 }
 
 TEST_F(UiDrawTest, SpritePartsGroupAlphaAndPressedButtons) {
