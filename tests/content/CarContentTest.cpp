@@ -55,9 +55,10 @@ Vec3 Face(const Mesh& m, std::size_t t) {
   return Vec3::Cross(b - a, c - a);
 }
 
-// What is wrong with a mesh whose triangles should all have area and face the way their normals
-// do, and, when `closed`, form solids facing out; "" when nothing is.
-std::string SolidFault(const Mesh& m, bool closed) {
+// What is wrong with a mesh whose triangles should all have area, face the way their normals do
+// and form closed solids facing out (pieces may overlap, each closed on its own); "" when
+// nothing is.
+std::string SolidFault(const Mesh& m) {
   // Vertices that share a position are one corner of the solid (seams split normals and UVs).
   std::map<std::tuple<long, long, long>, int> weld;
   std::vector<int> corner(m.positions.size());
@@ -91,7 +92,6 @@ std::string SolidFault(const Mesh& m, bool closed) {
     if (Vec3::Dot(n, Face(m, t)) <= 0)
       return "triangle " + std::to_string(t / 3) + " faces against its normals";
   }
-  if (!closed) return "";
   for (const auto& [e, n] : edges) {
     auto back = edges.find({e.second, e.first});
     if (n != 1 || back == edges.end() || back->second != 1) return "the surface is open or folded";
@@ -156,18 +156,14 @@ TEST_F(CarContentTest, CarWheelAndTyreMeshesAreSolidsFacingOut) {
     for (const auto& f : fs::directory_iterator(res / dir)) {
       const std::string name = f.path().stem().string();
       const std::string path = std::string(dir) + "/" + name;
-      // The painted shell, its lamps and trim are laid from separate pieces that meet along
-      // seams; the glass, the accessories and every wheel part are closed solids.
-      const bool pieced =
-          name.ends_with("_Body") || name.ends_with("ights") || name.ends_with("_Trim");
-      if (pieced && !name.ends_with("_Body")) continue;
       SCOPED_TRACE(path);
       auto mesh = engine_.resources().Load<Mesh>(path);
       ASSERT_TRUE(mesh);
-      EXPECT_EQ(SolidFault(*mesh, !pieced), "");
+      EXPECT_EQ(SolidFault(*mesh), "");
       ++checked;
     }
-  EXPECT_GE(checked, 12 * 3 + 30 / 2 + 4);
+  // Body, glass, accessories, head, tail and brake lamps and trim of each car, and the wheels.
+  EXPECT_GE(checked, 12 * 7 + 30 / 2 + 4);
 }
 
 // The body unwrap: inside the unit square, and no texel of a decal panel shared by two triangles.

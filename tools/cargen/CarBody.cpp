@@ -1,6 +1,7 @@
 #include "CarBody.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "DecalLayout.h"
 
@@ -186,7 +187,7 @@ class Builder {
     };
     o.uv1 = [&](int chart, V3 p) { return Unwrap(chart, p); };
     o.creaseColumns = {0, kArc - 1, kArc, 2 * kArc - 1};
-    o.capBulge = 0.005f;
+    o.bandCaps = true;
     Loft(paint, roof, o);
 
     // Pillars along the greenhouse's edges: the windscreen's and the rear window's sides.
@@ -343,11 +344,30 @@ class Builder {
         Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
                 RoundedRect(x - side * 0.2f, headY - 0.01f, 0.06f, 0.06f, 2, 16));
       const float tx = side * (tailW - (d_.tail == Lamp::Square ? 0.14f : 0.24f));
-      const float ty = Top(0) - (d_.tail == Lamp::Square ? 0.16f : 0.08f);
+      const auto tail = OnTail(
+          shell, [&](float ty) { return LampShape(d_.tail, tx, ty, false); },
+          Top(0) - (d_.tail == Lamp::Square ? 0.16f : 0.08f));
       for (auto* m : {&out.tailLights, &out.brakeLights})
-        Conform(*m, shell, {0, 0, -L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-                LampShape(d_.tail, tx, ty, false), m == &out.tailLights ? 0.006f : 0.009f);
+        Conform(*m, shell, {0, 0, -L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, tail,
+                m == &out.tailLights ? 0.006f : 0.009f);
     }
+  }
+
+  // The outline `shape(y)` gives, lowered from `y` until every point of it, cast along +z
+  // onto the tail, lands on surface that faces the cast (a normal at least 0.3 against it):
+  // past the tail's edge a lamp would smear over the deck behind it.
+  template <class Shape>
+  std::vector<std::array<float, 2>> OnTail(const Surface& shell, Shape shape, float y) const {
+    for (float drop = 0; drop < 0.25f; drop += 0.005f) {
+      auto outline = shape(y - drop);
+      if (std::all_of(outline.begin(), outline.end(), [&](const std::array<float, 2>& p) {
+            V3 hit, n;
+            return shell.Cast({p[0], p[1], -L_}, {0, 0, 1}, hit, n) && n.z < -0.3f;
+          }))
+        return outline;
+    }
+    std::fprintf(stderr, "%s: no place on the tail for its lamps; laid where designed\n", d_.car);
+    return shape(y);
   }
 
   void Trim(MeshData& m, const Surface& shell) {

@@ -125,17 +125,27 @@ void Loft(MeshData& m, const std::vector<Section>& sections, const LoftOptions& 
       m.Wind(i00, flip ? i10 : i11, flip ? i11 : i10);
     }
 
-  // End caps: a fan from the section's centre, a little proud, with normals of its own.
+  // End caps: a fan from the section's centre, a little proud, or for bands quads across them;
+  // flat normals of their own.
   auto cap = [&](int s, float side) {
     const size_t first = m.pos.size();
     V3 c = centre[static_cast<size_t>(s)] + V3{0, 0, side * o.capBulge};
-    int mid = m.Vertex(c, {0, 0, side}, 0.5f, 0.5f);
+    const int mid = o.bandCaps ? -1 : m.Vertex(c, {0, 0, side}, 0.5f, 0.5f);
     std::vector<int> ring;
     for (int k = 0; k < nc; ++k) ring.push_back(m.Vertex(P(s, k), {0, 0, side}, 0, 0));
     const size_t firstIndex = m.idx.size();
-    for (int k = 0; k < nc; ++k)
-      m.Tri(mid, ring[static_cast<size_t>(k)], ring[static_cast<size_t>((k + 1) % nc)],
-            {0, 0, side});
+    const V3 out{0, 0, side};
+    if (o.bandCaps)
+      for (int k = 0; k + 1 < nc / 2; ++k) {
+        const int a = ring[static_cast<size_t>(k)], b = ring[static_cast<size_t>(k + 1)],
+                  c = ring[static_cast<size_t>(nc - 2 - k)],
+                  d = ring[static_cast<size_t>(nc - 1 - k)];
+        m.Tri(a, b, c, out);
+        m.Tri(a, c, d, out);
+      }
+    else
+      for (int k = 0; k < nc; ++k)
+        m.Tri(mid, ring[static_cast<size_t>(k)], ring[static_cast<size_t>((k + 1) % nc)], out);
     for (size_t v = first; v < m.pos.size(); ++v) m.nor[v] = {0, 0, 0};
     for (size_t t = firstIndex; t < m.idx.size(); t += 3) {
       auto a = static_cast<size_t>(m.idx[t]), b = static_cast<size_t>(m.idx[t + 1]),
@@ -275,8 +285,9 @@ bool Surface::Cast(V3 from, V3 dir, V3& hit, V3& normal) const {
 
 namespace {
 
+// A point of a laid piece: on its top face and on its bottom face.
 struct Laid {
-  V3 top, bottom, normal;
+  V3 top, bottom;
 };
 
 bool Lay(const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir, float u, float v,
@@ -284,8 +295,41 @@ bool Lay(const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir, float u,
   V3 hit, n;
   const V3 at = origin + uAxis * u + vAxis * v;
   if (!surface.Cast(at - dir * 2.0f, dir, hit, n)) return false;
-  out = {hit + n * lift, hit - n * sink, n};
+  // Steps along the cast keep every point on its own line of the cast, in the order the outline
+  // gives, and both faces the surface's own shape.
+  out = {hit - dir * lift, hit + dir * sink};
   return true;
+}
+
+// Turns the piece made of the triangles from `firstIndex` on inside out when it encloses a
+// negative volume, then gives its vertices (from `firstVertex` on) the normals of its own
+// faces. A piece wound the same way throughout by its topology faces out once the whole of it is
+// turned the right way; deciding per triangle would turn some against their neighbours where the
+// surface under them is steep, and the surface's normals can disagree with a thin piece's faces
+// where it bends over a crease.
+void FaceOut(MeshData& m, size_t firstVertex, size_t firstIndex) {
+  double volume = 0;
+  for (size_t t = firstIndex; t + 2 < m.idx.size(); t += 3) {
+    const V3 a = m.pos[static_cast<size_t>(m.idx[t])], b = m.pos[static_cast<size_t>(m.idx[t + 1])],
+             c = m.pos[static_cast<size_t>(m.idx[t + 2])];
+    volume += Dot(a, Cross(b, c));
+  }
+  if (volume < 0)
+    for (size_t t = firstIndex; t + 2 < m.idx.size(); t += 3) std::swap(m.idx[t + 1], m.idx[t + 2]);
+  m.SmoothNormals(firstVertex);
+}
+
+// A quad a b c d, in order round its edge, as two triangles wound that way.
+void WindQuad(MeshData& m, int a, int b, int c, int d) {
+  m.Wind(a, b, c);
+  m.Wind(a, c, d);
+}
+
+// A quad of four vertices of its own, so that its normals stay its own: a crease round it.
+void FlatQuad(MeshData& m, V3 a, V3 b, V3 c, V3 d) {
+  const int i0 = m.Vertex(a, {}, 0, 0), i1 = m.Vertex(b, {}, 1, 0), i2 = m.Vertex(c, {}, 1, 1),
+            i3 = m.Vertex(d, {}, 0, 1);
+  WindQuad(m, i0, i1, i2, i3);
 }
 
 }  // namespace
@@ -313,33 +357,40 @@ bool Conform(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 vAxis,
   auto L = [&](int r, size_t k) -> const Laid& {
     return laid[static_cast<size_t>(r - 1) * n + k % n];
   };
+  // The two faces, wound round the outline's way on top and the other way underneath, and the
+  // rim between them, wound to meet both.
+  const size_t firstVertex = m.pos.size(), firstIndex = m.idx.size();
   for (int side = 0; side < 2; ++side) {
     const bool top = side == 0;
-    const float s = top ? 1.0f : -1.0f;
-    const int mid = m.Vertex(top ? centre.top : centre.bottom, centre.normal * s, 0.5f, 0.5f);
+    const int mid = m.Vertex(top ? centre.top : centre.bottom, {}, 0.5f, 0.5f);
     std::vector<int> idx;
     for (int r = 1; r <= rings; ++r)
       for (size_t k = 0; k < n; ++k)
-        idx.push_back(m.Vertex(top ? L(r, k).top : L(r, k).bottom, L(r, k).normal * s, 0, 0));
+        idx.push_back(m.Vertex(top ? L(r, k).top : L(r, k).bottom, {}, 0, 0));
     auto I = [&](int r, size_t k) { return idx[static_cast<size_t>(r - 1) * n + k % n]; };
+    auto face = [&](int a, int b, int c) { top ? m.Wind(a, b, c) : m.Wind(a, c, b); };
     for (size_t k = 0; k < n; ++k) {
-      m.Tri(mid, I(1, k), I(1, k + 1), centre.normal * s);
+      face(mid, I(1, k), I(1, k + 1));
+      // Each quad between two rings split along its shorter diagonal: towards a long outline's
+      // tips the other makes slivers, whose faces tilt far from the surface where it curves.
       for (int r = 1; r < rings; ++r) {
-        const V3 fn = L(r, k).normal * s;
-        m.Tri(I(r, k), I(r, k + 1), I(r + 1, k + 1), fn);
-        m.Tri(I(r, k), I(r + 1, k + 1), I(r + 1, k), fn);
+        const int a = I(r, k), b = I(r + 1, k), c = I(r + 1, k + 1), d = I(r, k + 1);
+        auto at = [&](int i) { return m.pos[static_cast<size_t>(i)]; };
+        if (Length(at(c) - at(a)) <= Length(at(d) - at(b))) {
+          face(a, b, c);
+          face(a, c, d);
+        } else {
+          face(a, b, d);
+          face(b, c, d);
+        }
       }
     }
   }
-  // The rim between the two faces.
   for (size_t k = 0; k < n; ++k) {
     const Laid &a = L(rings, k), &b = L(rings, k + 1);
-    const V3 out = Normalized((a.top + b.top) * 0.5f - centre.top);
-    const int i0 = m.Vertex(a.top, out, 0, 0), i1 = m.Vertex(b.top, out, 1, 0),
-              i2 = m.Vertex(b.bottom, out, 1, 1), i3 = m.Vertex(a.bottom, out, 0, 1);
-    m.Tri(i0, i1, i2, out);
-    m.Tri(i0, i2, i3, out);
+    FlatQuad(m, b.top, a.top, a.bottom, b.bottom);
   }
+  FaceOut(m, firstVertex, firstIndex);
   return true;
 }
 
@@ -360,31 +411,32 @@ bool ConformStrip(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 v
              right[i]))
       return false;
   }
-  auto quad = [&](V3 a, V3 b, V3 c, V3 d, V3 na, V3 nb, V3 nc, V3 nd, V3 out) {
-    const int i0 = m.Vertex(a, na, 0, 0), i1 = m.Vertex(b, nb, 1, 0), i2 = m.Vertex(c, nc, 1, 1),
-              i3 = m.Vertex(d, nd, 0, 1);
-    m.Tri(i0, i1, i2, out);
-    m.Tri(i0, i2, i3, out);
+  // Each face of the strip wound round its edge in the order that meets its neighbours: the
+  // top runs left, right, on, the bottom the other way, and the sides and end caps between.
+  // Top and bottom are smooth along the strip, sides and caps flat.
+  const size_t firstVertex = m.pos.size(), firstIndex = m.idx.size();
+  std::vector<int> top, bottom;
+  for (size_t i = 0; i < n; ++i)
+    for (const Laid* l : {&left[i], &right[i]}) {
+      top.push_back(m.Vertex(l->top, {}, 0, 0));
+      bottom.push_back(m.Vertex(l->bottom, {}, 0, 0));
+    }
+  auto at = [](const std::vector<int>& v, size_t i, int r) {
+    return v[2 * i + static_cast<size_t>(r)];
   };
   const size_t segments = closed ? n : n - 1;
   for (size_t i = 0; i < segments; ++i) {
     const size_t j = (i + 1) % n;
-    const Laid &a = left[i], &b = left[j], &c = right[j], &d = right[i];
-    const V3 up = Normalized(a.normal + c.normal);
-    quad(a.top, b.top, c.top, d.top, a.normal, b.normal, c.normal, d.normal, up);
-    quad(a.bottom, b.bottom, c.bottom, d.bottom, a.normal * -1, b.normal * -1, c.normal * -1,
-         d.normal * -1, up * -1);
-    const V3 sideL = Normalized(a.top - d.top), sideR = sideL * -1;
-    quad(a.top, b.top, b.bottom, a.bottom, sideL, sideL, sideL, sideL, sideL);
-    quad(d.top, c.top, c.bottom, d.bottom, sideR, sideR, sideR, sideR, sideR);
+    WindQuad(m, at(top, i, 0), at(top, i, 1), at(top, j, 1), at(top, j, 0));
+    WindQuad(m, at(bottom, i, 0), at(bottom, j, 0), at(bottom, j, 1), at(bottom, i, 1));
+    FlatQuad(m, left[i].top, left[j].top, left[j].bottom, left[i].bottom);
+    FlatQuad(m, right[j].top, right[i].top, right[i].bottom, right[j].bottom);
   }
-  if (!closed)
-    for (size_t end : {size_t{0}, n - 1}) {
-      const Laid &a = left[end], &d = right[end];
-      const size_t other = end == 0 ? 1 : n - 2;
-      const V3 out = Normalized(((a.top + d.top) - (left[other].top + right[other].top)) * 0.5f);
-      quad(a.top, d.top, d.bottom, a.bottom, out, out, out, out, out);
-    }
+  if (!closed) {
+    FlatQuad(m, right[0].top, left[0].top, left[0].bottom, right[0].bottom);
+    FlatQuad(m, left[n - 1].top, right[n - 1].top, right[n - 1].bottom, left[n - 1].bottom);
+  }
+  FaceOut(m, firstVertex, firstIndex);
   return true;
 }
 

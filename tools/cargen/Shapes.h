@@ -39,6 +39,10 @@ struct LoftOptions {
   std::function<Uv(int chart, V3 p)> uv1;
   bool capStart = true, capEnd = true;
   float capBulge = 0.02f;  // how far the end caps' centres stand out
+  // The sections are bands: the first half of the points runs along one side and the second
+  // half back along the other. Their caps join the sides across, as a fan from the centre
+  // (which a curved band's centre lies outside of) would fold over itself.
+  bool bandCaps = false;
 };
 
 void Loft(MeshData& m, const std::vector<Section>& sections, const LoftOptions& o = {});
@@ -65,9 +69,10 @@ class Surface {
 };
 
 // A thin closed piece laid onto `surface`: the outline (star-shaped about the mean of its
-// points) is placed at origin + u * uAxis + v * vAxis and cast along
-// `dir`; the piece stands `lift` off the surface and reaches `sink` into it. False when the
-// outline misses the surface.
+// points) is placed at origin + u * uAxis + v * vAxis and cast along `dir`; the piece stands
+// `lift` off the surface and reaches `sink` into it, both along `dir`, so that where the surface
+// turns away from the cast its points cannot cross over each other. False when the outline
+// misses the surface.
 bool Conform(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir,
              const std::vector<std::array<float, 2>>& outline, float lift = 0.006f,
              float sink = 0.012f, int rings = 4);
