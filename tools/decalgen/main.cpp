@@ -97,7 +97,9 @@ struct Lcg {
 };
 
 float Hash(int x, int y, int seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263 + seed * 982451653);
+  // Unsigned, so that the products wrap round as a hash wants instead of overflowing.
+  const auto U = [](int v) { return static_cast<std::uint32_t>(v); };
+  std::uint32_t h = U(x) * 374761393u + U(y) * 668265263u + U(seed) * 982451653u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / 16777216.0f;
 }
