@@ -4,7 +4,10 @@
 // runs under SDL's calls (the audio callback, event handling), and a leak of ours there must
 // show.
 #if defined(__SANITIZE_ADDRESS__)
+#include <SDL2/SDL.h>
 #include <dlfcn.h>
+
+#include <cstdlib>
 
 // The checker's walk over the threads' dynamic TLS blocks can meet an entry the GL driver's
 // libraries left half made and crash at exit ("Tracer caught signal 11"), depending only on
@@ -13,6 +16,11 @@
 // lists) is then passed over with the rest of theirs below.
 extern "C" const char* __lsan_default_options();
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+// SDL's own storage for the main thread (its error text among it) is freed before the check,
+// which runs after every exit handler registered once the checker is set up.
+namespace {
+const bool kSdlStorageFreedAtExit = std::atexit([] { SDL_TLSCleanup(); }) == 0;
+}  // namespace
 
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
