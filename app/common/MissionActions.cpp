@@ -48,8 +48,6 @@ constexpr float kReverseSeconds = 1.5f;
 // A crate this close and this far off the car's nose (radians) cannot be turned into; the car
 // draws off this far from it first.
 constexpr float kTooClose = 9, kOffNose = 0.6f, kRunUp = 20;
-// Metres a crate behind the car counts as further off than one ahead.
-constexpr float kBehindCost = 15;
 // A crate not broken after this long is left for another first.
 constexpr float kChaseSeconds = 12;
 // A jump of the car's place this large between frames is the game putting it back.
@@ -101,73 +99,71 @@ class MissionDriver : public AutoDriver {
     SetEnabled(false);
   }
 
-  // The way to what is next, planned again whenever that changes or the car was put back.
   void Plan(Vec3 at) {
-    const Kind kind = game->selectedMission->missionType;
-    const void* next = nullptr;
-    std::vector<Vec3> goals;
-    bool onRoads = false;
-    if (kind == Kind::CrateBust) {
-      chased_ += engine().time().deltaTime();
-      if (target_ && !target_->broken && chased_ > kChaseSeconds)
-        skipped_ = target_, target_ = nullptr;
-      if (!target_ || target_->broken) target_ = Nearest(), runUp_ = false, chased_ = 0;
-      if (!target_) return;
-      // Straight at the crate from wherever the car is now, every frame: a crate moves when
-      // it is knocked, and a way planned from further back would lead round it. A crate close
-      // beside the car lies inside its turning circle, so the car first draws off for a run.
-      const Vec3 c = target_->transform().position();
-      const Vec3 local = transform().InverseTransformPoint(c);
-      const float d = std::hypot(local.x, local.z);
-      if (!runUp_ && d < kTooClose && std::fabs(std::atan2(local.x, local.z)) > kOffNose) {
-        runUp_ = true;
-        runUpFrom_ = c + Vec3{at.x - c.x, 0, at.z - c.z}.Normalized() * kRunUp;
-      }
-      if (runUp_ && Flat(at, runUpFrom_) < RouteFollower::kArrivalRadius) runUp_ = false;
-      const Vec3 dir = Vec3{c.x - at.x, 0, c.z - at.z}.Normalized();
-      follower_.cruiseKmh = CruiseKmh(kind, false);
-      follower_.PlanThrough(nullptr, at, transform().forward(),
-                            {runUp_ ? runUpFrom_ : c + dir * kThroughCrate});
-      planned_ = target_;
-      return;
-    } else {
-      auto& cps = game->checkpoints;
-      auto shown =
-          std::find_if(cps.begin(), cps.end(), [](SceneObject* c) { return c->shownSelf(); });
-      if (shown == cps.end()) return;
-      next = *shown;
-      auto roads = RoadGraph::Instance(engine());
-      onRoads = kind != Kind::Parkour;
-      for (auto it = shown; it != cps.end(); ++it) {
-        const Vec3 p = (*it)->transform().position();
-        goals.push_back(p);
-        const int n = roads->NearestNode(p);
-        onRoads = onRoads && n >= 0 && Flat(roads->nodes[static_cast<std::size_t>(n)], p) < kOnRoad;
-      }
-      goals.push_back(goals.back() + cps.back()->transform().forward() * kThroughGate);
+    if (game->selectedMission->missionType == Kind::CrateBust)
+      PlanCrate(at);
+    else
+      PlanGates(at);
+  }
+
+  // Straight at the crate from wherever the car is now, every frame: a crate moves when it is
+  // knocked, and a way planned from further back would lead round it. A crate close beside the
+  // car lies inside its turning circle, so the car first draws off for a run at it.
+  void PlanCrate(Vec3 at) {
+    chased_ += engine().time().deltaTime();
+    if (target_ && !target_->broken && chased_ > kChaseSeconds)
+      skipped_ = target_, target_ = nullptr;
+    if (!target_ || target_->broken) target_ = Next(), runUp_ = false, chased_ = 0;
+    if (!target_) return;
+    const Vec3 c = target_->transform().position();
+    const Vec3 local = transform().InverseTransformPoint(c);
+    const float d = std::hypot(local.x, local.z);
+    if (!runUp_ && d < kTooClose && std::fabs(std::atan2(local.x, local.z)) > kOffNose) {
+      runUp_ = true;
+      runUpFrom_ = c + Vec3{at.x - c.x, 0, at.z - c.z}.Normalized() * kRunUp;
     }
-    if (next == planned_) return;
-    planned_ = next;
-    follower_.cruiseKmh = CruiseKmh(kind, onRoads);
+    if (runUp_ && Flat(at, runUpFrom_) < RouteFollower::kArrivalRadius) runUp_ = false;
+    const Vec3 dir = Vec3{c.x - at.x, 0, c.z - at.z}.Normalized();
+    follower_.cruiseKmh = CruiseKmh(Kind::CrateBust, false);
+    follower_.PlanThrough(nullptr, at, transform().forward(),
+                          {runUp_ ? runUpFrom_ : c + dir * kThroughCrate});
+  }
+
+  // Through every gate still to pass and on past the last, planned again whenever the next
+  // gate changes or the car was put back.
+  void PlanGates(Vec3 at) {
+    auto& cps = game->checkpoints;
+    auto shown =
+        std::find_if(cps.begin(), cps.end(), [](SceneObject* c) { return c->shownSelf(); });
+    if (shown == cps.end() || *shown == planned_) return;
+    planned_ = *shown;
+    const Kind kind = game->selectedMission->missionType;
     auto roads = RoadGraph::Instance(engine());
+    bool onRoads = kind != Kind::Parkour;
+    std::vector<Vec3> goals;
+    for (auto it = shown; it != cps.end(); ++it) {
+      const Vec3 p = (*it)->transform().position();
+      goals.push_back(p);
+      const int n = roads->NearestNode(p);
+      onRoads = onRoads && n >= 0 && Flat(roads->nodes[static_cast<std::size_t>(n)], p) < kOnRoad;
+    }
+    goals.push_back(goals.back() + cps.back()->transform().forward() * kThroughGate);
+    follower_.cruiseKmh = CruiseKmh(kind, onRoads);
     if (!follower_.PlanThrough(onRoads ? roads.get() : nullptr, at, transform().forward(), goals))
       follower_.PlanThrough(nullptr, at, transform().forward(), goals);
   }
 
-  // The crate to go for: near, and ahead rather than behind, leaving out one chased too long
-  // (lodged where the car cannot reach it) until the others are broken.
-  ShatterBody* Nearest() const {
-    ShatterBody* best = nullptr;
-    float bestScore = 0;
+  // The crate to go for: the first still whole in the set's order (a set lays its crates out
+  // in the order a driver takes them), leaving out one chased too long (lodged where the car
+  // cannot reach it) while others are left.
+  ShatterBody* Next() const {
+    ShatterBody* fallback = nullptr;
     for (ShatterBody* c : game->crates) {
-      if (c->broken || (c == skipped_ && game->crates.size() - game->totalCratesDestroyed > 1))
-        continue;
-      const Vec3 local = transform().InverseTransformPoint(c->transform().position());
-      const float d = std::hypot(local.x, local.z);
-      const float score = d + kBehindCost * (1 - local.z / std::max(d, 0.1f));
-      if (!best || score < bestScore) best = c, bestScore = score;
+      if (c->broken) continue;
+      if (c != skipped_) return c;
+      fallback = c;
     }
-    return best;
+    return fallback;
   }
 
   // A player backs out of a wall in a crate yard, and on a course or a route presses the

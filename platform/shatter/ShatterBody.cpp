@@ -18,6 +18,19 @@ void ShatterBody::OnCollided(const Collision& collision) {
   Break(collision.impulse, point);
 }
 
+void ShatterBody::OnPhysicsStep() {
+  if (broken || !breakerTag.empty()) return;
+  auto* body = Get<RigidBody>();
+  if (!body || !body->inWorld()) return;
+  // The change of its motion over one step, as an impulse: what a blow of that size would do.
+  const Vec3 v = body->velocity();
+  const Vec3 shove = (v - lastVelocity_) * body->mass;
+  const bool hard = measured_ && shove.Length() >= breakImpulse;
+  lastVelocity_ = v;
+  measured_ = true;
+  if (hard) Break(shove, transform().position());
+}
+
 void ShatterBody::OnPointerPressed() {
   if (breakOnPress) Break({0, 0, 0}, transform().position());
 }

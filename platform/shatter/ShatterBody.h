@@ -26,7 +26,10 @@ class ShatterBody : public Component {
   // step the touch began, in newton seconds. A parked car nudged at walking pace gives a few
   // dozen; a car at 20 km/h into a 30 kg crate a few hundred.
   float breakImpulse = 60;
-  // Only hits from objects with this tag count (the player's car is "Player"); empty: any.
+  // Only hits from objects with this tag count (the player's car is "Player"); empty: any, and
+  // then a shove as hard as a blow breaks it too: a car that meets the crate softly and then
+  // drives it along would otherwise push it across the city without breaking it, since a
+  // contact reports its impulse only in the step the touch began.
   std::string breakerTag = "Player";
   bool breakOnPress = false;
   float pieceLifetime = 4;  // seconds of scaled game time
@@ -41,6 +44,7 @@ class ShatterBody : public Component {
 
   void OnCollided(const Collision& collision) override;
   void OnPointerPressed() override;
+  void OnPhysicsStep() override;
 
   template <class B>
   static void Describe(B& t) {
@@ -52,6 +56,10 @@ class ShatterBody : public Component {
         .field("pieceLifetime", &ShatterBody::pieceLifetime)
         .field("spread", &ShatterBody::spread);
   }
+
+ private:
+  Vec3 lastVelocity_{};
+  bool measured_ = false;  // lastVelocity_ holds a step's reading
 };
 
 }  // namespace vx

@@ -84,10 +84,13 @@ TEST_F(ShatterBodyTest, SoftKnocksAndObjectsWithoutTheBreakersTagLeaveItWhole) {
   struct Case {
     const char* tag;
     float speed;
+    const char* breaker;
   };
-  for (Case c : {Case{"Player", 0.6f}, Case{"Untagged", 8}}) {
+  // A slow push leaves it whole whoever breaks it; a hard one only from the breaker's tag.
+  for (Case c : {Case{"Player", 0.6f, "Player"}, Case{"Untagged", 0.6f, ""},
+                 Case{"Untagged", 8, "Player"}}) {
     ShatterBody& crate = Place("Crate", {0, 0.6f, 0});
-    crate.breakerTag = "Player";
+    crate.breakerTag = c.breaker;
     const Vec3 start = crate.transform().position();
     Striker(c.tag, c.speed, start);
     engine_.Run(2, kDt);
