@@ -9,13 +9,12 @@
 
 #include <cstdlib>
 
-// The checker's walk over the threads' dynamic TLS blocks can meet an entry the GL driver's
-// libraries left half made and crash at exit ("Tracer caught signal 11"), depending only on
-// where things happen to lie in memory. Thread-local storage is left out of the walk; what the
-// libraries keep only through it (OpenSSL's and GLib's per-thread state, the loader's own
-// lists) is then passed over with the rest of theirs below.
-extern "C" const char* __lsan_default_options();
-extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+// The checker walks the dynamic TLS blocks it saw handed out, and one the GL driver's libraries
+// left half made can crash it at exit ("Tracer caught signal 11", a block "at 0x16af"),
+// depending only on where things happen to lie in memory. It is told not to watch them being
+// handed out, so it never walks them; stacks and static TLS are still searched.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 // SDL's own storage for the main thread (its error text among it) is freed before the check,
 // which runs after every exit handler registered once the checker is set up.
 namespace {
@@ -34,10 +33,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libglapi\n"
          "leak:libdbus\n"
          "leak:libasound\n"
-         "leak:libpulse\n"
-         "leak:libcrypto\n"
-         "leak:libglib\n"
-         "leak:ld-linux-x86-64\n";
+         "leak:libpulse\n";
 }
 
 // SDL and Mesa unload their libraries when the window closes, and a leak whose library is gone
