@@ -35,7 +35,7 @@ void CameraController::ViewPosition(int num) {
     StopTask(camViewThread);
     AnimOn();
   } else {
-    operatePermit = true;
+    operatePermit = !(orbitHeld && orbitHeld());
     // Only one switch-off may be pending: an older one left running would switch the animator
     // off under a preset view chosen within its second.
     StopTask(camViewThread);

@@ -6,7 +6,11 @@
 //
 // Modes: view 0 allows the orbit and switches the animator off after one second, once it has
 // brought the rig back to the general pose; any other view blocks the orbit and keeps the
-// animator on, holding the preset. Overlays block the orbit through operatePermit alone.
+// animator on, holding the preset. Overlays block the orbit through operatePermit, and the
+// screen that opens them says through orbitHeld when one is up, so that returning to view 0
+// behind an overlay leaves the orbit off.
+#include <functional>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/math/Vec.h"
@@ -30,9 +34,12 @@ class CameraController : public Component {
   float _yYRotation = 0;  // tilt velocity, degrees per frame about z
   Animator* anim = nullptr;
   TaskHandle camViewThread;
+  // True while something lies over the garage that keeps the orbit off; set by the one who
+  // opens such overlays, for as long as it lives. Empty: nothing does.
+  std::function<bool()> orbitHeld;
 
   CameraController() = default;
-  // A copy keeps the authored tuning; its animator and pending task are its own to find.
+  // A copy keeps the authored tuning; its animator, pending task and holder are its own to find.
   CameraController(const CameraController& o);
 
   void ViewPosition(int num);

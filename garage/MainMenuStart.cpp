@@ -5,6 +5,7 @@
 #include "core/DataFactoryManager.h"
 #include "core/NetworkTime.h"
 #include "core/WorldManager.h"
+#include "customisation/CameraController.h"
 #include "engine/app/QualitySettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Resources.h"
@@ -43,6 +44,8 @@ void VX_MainMenuManager::OnCreated() {
   for (SceneObject* s : {settingsScreen, popupScreen, dailyRewardPopUpPanel, internetScreen})
     if (s) s->Hide();
   if (mainScreen) mainScreen->Show();
+  // Every way back to the general view passes the same test as the overlays' own closing.
+  if (cameraControl) cameraControl->orbitHeld = [this] { return OverlayOpen(); };
   SetOrbitPermit(true);
 
   ApplyStoredSettings();
@@ -56,6 +59,11 @@ void VX_MainMenuManager::OnCreated() {
 
   nextDiamondAdTime = kFirstDiamondAdTime;
   nextInternetCheckTime = WorldManager::world ? WorldManager::world->internetCheckDelay : 5;
+}
+
+void VX_MainMenuManager::OnDestroyed() {
+  // The scene unloads from its last object up, so the rig is still there to let go.
+  if (cameraControl) cameraControl->orbitHeld = nullptr;
 }
 
 void VX_MainMenuManager::LoadMissions() {

@@ -257,6 +257,7 @@ class VX_MainMenuManager : public Component {
   // --- lifecycle (MainMenuStart.cpp) ---
   void OnCreated() override;
   void OnFrame() override;
+  void OnDestroyed() override;
 
   template <class B>
   static void Describe(B& t) {
@@ -396,7 +397,8 @@ class VX_MainMenuManager : public Component {
   void ClosePanelAfterDelay(SceneObject* panel, float delay);
   Task HideAfter(SceneObject* panel, float delay);
   // Orbiting by touch is allowed only while no overlay is open: a request to switch it on with
-  // the settings screen, the popup or a lost connection's screen still up leaves it off.
+  // the settings screen, the popup or a lost connection's screen still up leaves it off. The
+  // camera's return to view 0 asks OverlayOpen too.
   void SetOrbitPermit(bool on);
   bool OverlayOpen() const;
   void CameraView(int view);

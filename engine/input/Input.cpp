@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/KeyBinding.h"
 #include "engine/ui/UiSystem.h"
 
 namespace vx {
@@ -64,6 +66,19 @@ bool Input::WasKeyPressed(std::string_view name) const { return pressed_.count(L
 bool Input::WasKeyReleased(std::string_view name) const { return released_.count(Lower(name)) > 0; }
 bool Input::gamepadButton(std::string_view name) const { return buttons_.count(Lower(name)) > 0; }
 
+const SceneObject* Input::KeyOwner(std::string_view name) {
+  const std::string key = Lower(name);
+  if (auto it = keyOwners_.find(key); it != keyOwners_.end()) return it->second;
+  const SceneObject* owner = nullptr;
+  // Only frames with a bound key going down pay for the walk.
+  if (const UiSystem* ui = engine_.system<UiSystem>())
+    for (const UiElement& e : ui->Collect())
+      for (const KeyBinding* b : e.object->GetAll<KeyBinding>())
+        if (b->IsActive() && Lower(b->key) == key) owner = e.object;
+  keyOwners_.emplace(key, owner);
+  return owner;
+}
+
 float Input::gamepadAxis(GamepadAxis axis) const {
   auto it = axes_.find(axis);
   float v = it == axes_.end() ? 0 : it->second;
@@ -91,6 +106,7 @@ void Input::BeginFrame(Engine& engine) {
   // Keys.
   pressed_.clear();
   released_.clear();
+  keyOwners_.clear();
   for (auto& [name, down] : keyQueue_) {
     if (down && held_.insert(name).second) pressed_.insert(name);
     if (!down)

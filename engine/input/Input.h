@@ -14,6 +14,8 @@
 //
 // Keys are named in lower case ("up", "w", "space", "escape", "a"...); the driving axes combine
 // arrows or WASD, space (handbrake) and the gamepad's left stick, triggers and "a" button.
+// Where objects of the interface bind a key (KeyBinding), its press goes to the bindings of the
+// top-most of them only (KeyOwner), so an overlay's binding covers the screen beneath.
 #include <functional>
 #include <map>
 #include <set>
@@ -76,6 +78,12 @@ class Input : public EngineSystem {
   bool IsKeyHeld(std::string_view name) const;
   bool WasKeyPressed(std::string_view name) const;  // went down since the previous frame
   bool WasKeyReleased(std::string_view name) const;
+  // The object whose key bindings take this frame's press of `name`: the last one in the
+  // interface's draw order carrying an active binding of it, or null when no object of the
+  // interface binds it (bindings outside the interface then all run). Decided once a frame, by
+  // the first binding that asks: a binding that closes its overlay does not hand the press on
+  // to the screen beneath in the same frame.
+  const SceneObject* KeyOwner(std::string_view name);
   float gamepadAxis(GamepadAxis axis) const;  // sticks with their dead zone applied
   bool gamepadButton(std::string_view name) const;
   DrivingAxes driving() const;
@@ -111,6 +119,7 @@ class Input : public EngineSystem {
   std::vector<Touch> touches_;
   std::vector<ScriptedDrag> drags_;
   std::set<std::string, std::less<>> held_, pressed_, released_;
+  std::map<std::string, const SceneObject*, std::less<>> keyOwners_;  // this frame's, by key
   std::vector<std::pair<std::string, bool>> keyQueue_;
   std::map<GamepadAxis, float> axes_;
   std::set<std::string, std::less<>> buttons_;

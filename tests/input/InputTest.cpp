@@ -177,3 +177,44 @@ TEST_F(InputTest, AKeyBindingRunsItsCallsOnceEachTimeTheKeyGoesDown) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// An overlay's binding covers the screen's binding of the same key beneath it, in whichever
+// order the two were made, also on the frame the overlay closes itself with that very key.
+TEST_F(InputTest, AKeyGoesToTheTopMostBindingOfItOnly) {
+  const std::string screen = R"(
+    {"name": "Screen", "components": [{"type": "Canvas", "sortOrder": 0},
+      {"type": "KeyBinding", "key": "escape", "onPressed": [{"target": "back", "op": "Press"}]}]})";
+  const std::string overlay = R"(
+    {"name": "Overlay", "components": [{"type": "Canvas", "sortOrder": 10},
+      {"type": "KeyBinding", "key": "Escape", "onPressed": [{"target": "close", "op": "Press"}]}]})";
+  const std::string buttons = R"(
+    {"name": "Back", "id": "back", "components": [{"type": "Button"}]},
+    {"name": "Close", "id": "close", "components": [{"type": "Button"}]})";
+  for (bool overlayFirst : {true, false}) {
+    SCOPED_TRACE(overlayFirst ? "overlay made first" : "screen made first");
+    Scene* s = LoadScene(overlayFirst ? "OverlayFirst" : "ScreenFirst",
+                         "[" + buttons + "," + (overlayFirst ? overlay : screen) + "," +
+                             (overlayFirst ? screen : overlay) + "]");
+    ASSERT_NE(s, nullptr);
+    int backs = 0, closes = 0;
+    s->Find("Back")->Get<Button>()->AddListener([&] { ++backs; });
+    s->Find("Close")->Get<Button>()->AddListener([&] {
+      ++closes;
+      s->Find("Overlay")->Hide();
+    });
+    for (int press = 0; press < 2; ++press) {
+      in().KeyDown("escape");
+      Frame();
+      in().KeyUp("escape");
+      Frame();
+    }
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(backs, 1) << "the second press, with the overlay gone";
+  }
+}
+
+}  // namespace
+}  // namespace vx::test
