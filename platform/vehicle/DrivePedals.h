@@ -16,7 +16,8 @@ struct PedalDemand {
 
 class DrivePedals {
  public:
-  static constexpr float kStandstill = 0.5f;     // m/s along the heading
+  // m/s along the heading; the route follower takes a car for stopped there too.
+  static constexpr float kStandstill = 0.5f;
   static constexpr float kHoldToReverse = 0.5f;  // seconds the brake holds before backing up
 
   // `forwardSpeed` in m/s along the car's heading (negative backwards).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vehicle/DrivePedals.h"
 #include "platform/vehicle/RoadGraph.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -22,8 +23,9 @@ constexpr float kAimNear = 6, kAimPerSpeed = 0.45f, kAimFar = 30;
 // How far back from the car's last place on the way it may find itself again (after a slide)
 // and how far ahead it looks for its place.
 constexpr float kSearchAhead = 40;
-// Below this the brake would back the car up; a stopped car is held with the handbrake.
-constexpr float kStopped = 0.3f;  // m/s
+// Where the pedals take the car for stopped: a brake still pressed there would back it up, so
+// the follower lets the brake go and holds a stopped car with the handbrake.
+constexpr float kStopped = DrivePedals::kStandstill;  // m/s
 // Lane nodes this much farther from the goal than the nearest one may end the way.
 constexpr float kEndSlack = 12;  // metres
 

@@ -108,7 +108,8 @@ void VehicleController::ResetCarToTransform(const Transform& point) {
     transform().SetPosition(at);
     transform().SetRotation(heading);
   }
-  steer_ = steerAngle_ = slipAngle_ = 0;
+  steer_ = steerAngle_ = slipAngle_ = throttleHigh_ = 0;
+  provoked_ = false;
   pedals_.Reset();
   sleeping = false;
   for (WheelCollider* w : wheelColliders) {
@@ -140,7 +141,8 @@ void VehicleController::ResetCarBasic() {
     rb->SetAngularVelocity({});
     rb->WakeUp();
   }
-  steer_ = steerAngle_ = slipAngle_ = 0;
+  steer_ = steerAngle_ = slipAngle_ = throttleHigh_ = 0;
+  provoked_ = false;
   sleeping = false;
   for (WheelCollider* w : wheelColliders) {
     w->groundLag = 0;

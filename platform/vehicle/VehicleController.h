@@ -13,7 +13,9 @@
 //                     front is going, so counter-steer can catch it
 //   slides            yaw is damped while the car is nearly straight (further out once the
 //                     wheel is let go), so a twitch settles and a let-go slide ends; past that
-//                     a slide is the tyres' own, held by counter-steer and throttle
+//                     a slide is the tyres' own, held by counter-steer and throttle. A rear-drive
+//                     car is provoked by the handbrake or by a sharp lift at the limit: the
+//                     damping and traction control then stand aside until the slide is a drift
 //   drive and brakes  the drive never asks more of the driven tyres than they have left beside
 //                     cornering (traction control, tractionControl of it with the engine as
 //                     built, all of it once the turbo has added a quarter); in a slide it
@@ -219,6 +221,10 @@ class VehicleController : public Component, public PhysicsAction {
   float frontAxle_ = 1.4f;  // ahead of the car's origin
   float frontGrip_ = 1;     // the front tyres' sideways grip, for the steering limit
   float slipAngle_ = 0;     // of the body, radians, in the last sub-step (for the yaw damping)
+  float throttleHigh_ = 0;  // the throttle's recent high, to tell a sharp lift
+  float rearLateral_ = 0;   // share of their grip the rear tyres use sideways, last sub-step
+  bool provoked_ = false;   // a sharp lift at the limit asked for a slide
+  float provokedFor_ = 0;   // seconds since
   bool flip_ = false;
 };
 

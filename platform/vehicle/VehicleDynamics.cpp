@@ -55,6 +55,13 @@ constexpr float kSlipRateDamping = 3;
 constexpr float kGrowingSlideDamping = 1;
 constexpr float kLetGoSteering = 0.3f;  // eased steering under which the wheel counts as let go
 constexpr float kYawDampedFrom = 3;     // m/s
+// A sharp lift at the limit: the throttle falls by kSharpLift within kLiftWindow while the rear
+// tyres use at least kAtTheLimit of their grip sideways. The slide it asks for has
+// kProvokedGrace to grow past kDriftFrom, or the car's aids take over again.
+constexpr float kSharpLift = 0.5f;
+constexpr float kLiftWindow = 0.3f;  // s
+constexpr float kAtTheLimit = 0.7f;
+constexpr float kProvokedGrace = 0.8f;  // s
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -137,6 +144,9 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   const PedalDemand pedal =
       pedals_.Update(throttleInput, brakeInput, forwardSpeed, engineRunning, h);
   const float handbrake = Clamp01(handbrakeInput);
+  const float throttle = std::max(pedal.drive, 0.0f);
+  const bool sharpLift = throttleHigh_ - throttle >= kSharpLift;
+  throttleHigh_ = std::max(throttle, throttleHigh_ - h / kLiftWindow);
 
   // Ground contacts first: the loads decide the grip.
   std::vector<WheelWork>& work = work_;
@@ -232,13 +242,15 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   const float traction =
       tractionControl + (1 - tractionControl) * Clamp01(boost / kTorqueForFullGrip);
   const float perDriven = drivenOnGround ? 1.0f / static_cast<float>(drivenOnGround) : 0;
-  const float drifting = Clamp01((std::fabs(slipAngle_) - kDriftFrom) / kDriftSpan);
+  const float drifting =
+      provoked_ ? 1.0f : Clamp01((std::fabs(slipAngle_) - kDriftFrom) / kDriftSpan);
 
   // Each wheel's push changes what the next one sees; turning the order round every sub-step
   // keeps that from favouring one side, so a car held straight runs straight.
   flip_ = !flip_;
   if (flip_) std::reverse(work.begin(), work.end());
-  int grounded = 0;
+  int grounded = 0, rears = 0;
+  float rearLateral = 0;
   for (auto& ww : work) {
     WheelCollider& w = *ww.w;
     w.steerAngle = ww.front ? steerAngle_ : 0;
@@ -308,7 +320,8 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
       const float share = ww.front ? brakeBalance : 1 - brakeBalance;
       const float footBrake = pedal.footBrake * brakeTorque * share * 0.5f / w.radius;
       float jBrake = std::min(footBrake * h, kAntiLock * room) + handbrakeForce * h;
-      jBrake += std::min((ww.driven ? engineBrake * perDriven : 0) * h, traction * room);
+      const float drag = (ww.driven ? engineBrake * perDriven : 0) * h;
+      jBrake += provoked_ ? drag : std::min(drag, traction * room);
       jBrake += rollingResistance * load * h;
       const float afterDrive = vLong + jDrive / std::max(mLong, 1e-3f);
       jLong = jDrive - Sign(afterDrive) * std::min(jBrake, std::fabs(afterDrive) * mLong);
@@ -316,6 +329,10 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
       // shared out as asked.
       const float ex = gripLong > 0 ? jLong / gripLong : 0, ey = gripLat > 0 ? jLat / gripLat : 0;
       const float used = std::sqrt(ex * ex + ey * ey);
+      if (rear) {
+        rearLateral += std::fabs(ey);
+        ++rears;
+      }
       if (used > 1) {
         const float t = std::min((used - 1) * 2, 1.0f);
         const float total = 1 - (1 - tyre::kSlideShare) * t * t * (3 - 2 * t);
@@ -349,7 +366,22 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   const float along = Vec3::Dot(v, fwd);
   const bool slipMeans = grounded >= 2 && planarSpeed > kYawDampedFrom && along > 0;
   float slip = slipMeans ? std::atan2(Vec3::Dot(v, right), along) : 0;
-  if (slipMeans && handbrake == 0) {
+  // A sharp lift with the rear tyres near their limit throws the weight forward off them: on a
+  // rear-drive car the driver asks for a slide. Until it has grown to a drift (or the wheel is
+  // let go, or it never comes) the aids stand aside: no yaw damping, no traction control on the
+  // way back onto the throttle, the engine's drag on the rear tyres in full.
+  if (slipMeans && sharpLift && driveType == DriveType::RearWheels && rearLateral_ >= kAtTheLimit) {
+    provoked_ = true;
+    provokedFor_ = 0;
+  }
+  if (provoked_) {
+    provokedFor_ += h;
+    const bool letGo = std::fabs(steer_) < kLetGoSteering;
+    const bool fizzled = provokedFor_ > kProvokedGrace && std::fabs(slip) < kDriftFrom;
+    const bool started = std::fabs(slip) >= kDriftFrom + kDriftSpan;
+    if (!slipMeans || letGo || fizzled || started) provoked_ = false;
+  }
+  if (slipMeans && handbrake == 0 && !provoked_) {
     const float letGo = Clamp01(1 - std::fabs(steer_) / kLetGoSteering);
     const float fade = kYawFadeSteered + (kYawFadeLetGo - kYawFadeSteered) * letGo;
     const float moving = Clamp01(planarSpeed - kYawDampedFrom);
@@ -364,6 +396,7 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
     if (turn != 0) rb->SetAngularVelocity(rb->angularVelocity() + up * turn);
   }
   slipAngle_ = slip;
+  rearLateral_ = rears ? rearLateral / static_cast<float>(rears) : 0;
 
   // Air: drag against the motion and downforce with the square of the speed.
   const float v2 = v.SqrLength();

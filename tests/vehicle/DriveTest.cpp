@@ -80,6 +80,52 @@ TEST_F(DriveTest, HandbrakeLetsTheRearSlideIntoADrift) {
   EXPECT_GT(driftYaw, gripYaw * 1.3f);
 }
 
+// A 15 cm kerb met at an angle at 30 km/h, one front wheel first, then the other and the rears:
+// a bump the body rides up over, never a tug. A wheel ray that catches the kerb's upright face
+// must not push the car sideways or turn it, so from frame to frame the car's horizontal velocity
+// and its yaw change only a little while it climbs.
+TEST_F(DriveTest, AKerbMetAtAnAngleIsABumpNotATug) {
+  for (float angle : {20.0f, 30.0f, 45.0f}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(angle)) + " degrees");
+    const float lane = angle * 4;
+    auto& kerb = engine().CreateObject("Kerb");
+    kerb.transform().SetPosition({lane, 0.075f, 55});
+    kerb.transform().SetEulerAngles({0, angle, 0});
+    kerb.Add<BoxCollider>().size = {60, 0.15f, 30};  // a pavement beyond its kerb
+    VehicleController& c = Spawn("VX_Falcon", {lane, 0.2f, 0});
+    RigidBody* rb = c.body();
+    rb->SetVelocity({0, 0, 30 / 3.6f});
+    const float ride = rb->position().y;
+    Vec3 lastV = rb->velocity();
+    float lastYaw = rb->angularVelocity().y;
+    float jolt = 0, kick = 0, highest = 0, tilt = 0;
+    for (float t = 0; t < 7; t += kDt) {
+      c.throttleInput = std::clamp((30 - c.speed) * 0.2f + 0.3f, 0.0f, 1.0f);
+      engine().Step(kDt);
+      Vec3 dv = rb->velocity() - lastV;
+      dv.y = 0;
+      const float yaw = rb->angularVelocity().y;
+      if (rb->position().z > 25) {
+        jolt = std::max(jolt, dv.Length());
+        kick = std::max(kick, std::fabs(yaw - lastYaw));
+        highest = std::max(highest, rb->position().y - ride);
+        const Vec3 e = rb->rotation().EulerAngles();
+        tilt = std::max({tilt, std::fabs(WrapDegrees(e.x + 180) - 180),
+                         std::fabs(WrapDegrees(e.z + 180) - 180)});
+      }
+      lastV = rb->velocity();
+      lastYaw = yaw;
+    }
+    EXPECT_GT(rb->position().z, 50) << "it drove up onto the pavement";
+    EXPECT_NEAR(rb->position().y - ride, 0.15f, 0.03f) << "and rides on it";
+    EXPECT_LT(highest, 0.2f) << "metres: lifted onto the kerb, not thrown";
+    EXPECT_GT(tilt, 1) << "degrees the body leans as the wheels climb one by one";
+    EXPECT_LT(jolt, 0.07f) << "m/s of horizontal velocity changed in one frame";
+    EXPECT_LT(kick, 0.03f) << "rad/s of yaw changed in one frame";
+    EXPECT_LT(std::fabs(rb->position().x - lane), 0.5f) << "metres pushed aside";
+  }
+}
+
 TEST_F(DriveTest, AKilledEngineDoesNotDriveAndAStartedOneDoes) {
   VehicleController& c = Spawn();
   c.KillEngine();

@@ -299,50 +299,107 @@ TEST_P(HandlingTest, SteersBrakesAndParksAsTrustedAndEveryUpgradeShows) {
   EXPECT_LE(top.toHundred, base.toHundred * 0.9f);
 }
 
+// The tail's angle out to the right, as in a left turn's slide: degrees, signed.
+float TailOut(const RigidBody& rb) {
+  const Vec3 v = rb.velocity();
+  const Quat r = rb.rotation();
+  return std::atan2(Vec3::Dot(v, r * Vec3::Right()), Vec3::Dot(v, r * Vec3::Forward())) * 57.2958f;
+}
+
+// A player on the keyboard keeping a left turn's slide at 30 degrees for `seconds`: the steering
+// key tapped towards the slide when the tail swings further out than wanted and the other way
+// when it comes back, the throttle let up while the tail is too far out. How long the car slid
+// between 15 and 60 degrees, and the slowest it went forward.
+struct Held {
+  float seconds = 0, slowest = 1e9f;
+};
+Held HoldSlideOnTheKeys(Proving& p, float seconds) {
+  constexpr float kAim = 30;
+  float last = TailOut(p.body());
+  bool gas = true;
+  Held held;
+  p.Run(
+      seconds,
+      [&](float) {
+        const float now = TailOut(p.body());
+        const float want = (now - kAim) / 10 + (now - last) / kDt * 0.02f;
+        last = now;
+        p.car().steerInput = want > 0.33f ? 1.0f : want < -0.33f ? -1.0f : 0.0f;
+        if (now > kAim + 10) gas = false;
+        if (now < kAim) gas = true;
+        p.car().throttleInput = gas ? 1.0f : 0.0f;
+      },
+      [&] {
+        const float s = Slip(p.body());
+        if (s > 15 && s < 60) held.seconds += kDt;
+        held.slowest = std::min(held.slowest, p.car().forwardSpeed);
+      });
+  return held;
+}
+
 // A player on the keyboard holds a drift in every rear-drive car: the handbrake brings the
-// tail out, then keys alone keep it there, the steering key tapped towards the slide when the
-// tail swings further out than wanted and the other way when it comes back, the throttle let
-// up while the tail is too far out.
+// tail out, then keys alone keep it there.
 TEST(DriftTest, EveryRearDriveCarHoldsADriftOnTheKeyboard) {
   for (int index = 0; index < static_cast<int>(std::size(kCars)); ++index) {
     Proving p(index, 0);
     if (p.car().driveType != DriveType::RearWheels) continue;
     SCOPED_TRACE(kCars[index]);
-    constexpr float kAim = 30;  // degrees of slide the player wants
     p.Place({0, 0, 0}, 70);
     p.Run(0.3f, [&](float) { p.car().throttleInput = p.Cruise(70); });
-    // The tail goes out to the right in a left turn: a positive slip to the right.
-    auto slip = [&] {
-      const Vec3 v = p.body().velocity();
-      const Quat r = p.body().rotation();
-      return std::atan2(Vec3::Dot(v, r * Vec3::Right()), Vec3::Dot(v, r * Vec3::Forward())) *
-             57.2958f;
-    };
     p.Run(1.2f, [&](float) {
       p.car().steerInput = -1;
-      p.car().handbrakeInput = slip() < kAim ? 1.0f : 0.0f;
+      p.car().handbrakeInput = TailOut(p.body()) < 30 ? 1.0f : 0.0f;
     });
-    float last = slip(), held = 0, backwards = 1e9f;
-    bool gas = true;
-    p.Run(
-        7,
-        [&](float) {
-          const float now = slip();
-          const float want = (now - kAim) / 10 + (now - last) / kDt * 0.02f;
-          last = now;
-          p.car().steerInput = want > 0.33f ? 1.0f : want < -0.33f ? -1.0f : 0.0f;
-          if (now > kAim + 10) gas = false;
-          if (now < kAim) gas = true;
-          p.car().throttleInput = gas ? 1.0f : 0.0f;
-        },
-        [&] {
-          const float s = Slip(p.body());
-          if (s > 15 && s < 60) held += kDt;
-          backwards = std::min(backwards, p.car().forwardSpeed);
-        });
-    EXPECT_GT(held, 6) << "seconds of the 7 in the slide";
-    EXPECT_GT(backwards, 0);
+    const Held held = HoldSlideOnTheKeys(p, 7);
+    EXPECT_GT(held.seconds, 6) << "seconds of the 7 in the slide";
+    EXPECT_GT(held.slowest, 0);
     EXPECT_GT(p.kmh(), 25) << "the throttle kept it going";
+  }
+}
+
+// A sharp lift at the limit provokes a rear-drive car too. Cornering on full throttle at full
+// lock, the throttle key let up for 0.4 s: the nose tucks in, and back on the throttle the tail
+// comes out into a slide the same keys hold. Without the lift the same keys only corner; lifted
+// and kept off the throttle, the car tucks in and grips again, however long the wheel is held.
+TEST(DriftTest, ASharpLiftAtTheLimitStartsASlideInEveryRearDriveCar) {
+  for (int index = 0; index < static_cast<int>(std::size(kCars)); ++index) {
+    for (int level : {0, 5}) {
+      Proving p(index, level);
+      if (p.car().driveType != DriveType::RearWheels) continue;
+      for (float kmh : {60.0f, 110.0f}) {
+        SCOPED_TRACE(std::string(kCars[index]) + " level " + std::to_string(level) + " at " +
+                     std::to_string(static_cast<int>(kmh)) + " km/h");
+        auto corner = [&](float seconds, float throttle) {
+          p.Run(seconds, [&](float) {
+            p.car().steerInput = -1;
+            p.car().throttleInput = throttle;
+          });
+        };
+        const Vec3 at{0, 0, 0};
+        p.Place(at, kmh);
+        p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
+        corner(2, 1);
+        corner(0.4f, 0);
+        const Held lifted = HoldSlideOnTheKeys(p, 6);
+        EXPECT_GT(lifted.seconds, 4.5f) << "seconds of the 6 in the slide after the lift";
+        EXPECT_GT(lifted.slowest, 0);
+
+        p.Place(at, kmh);
+        p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
+        corner(2.4f, 1);
+        EXPECT_LT(HoldSlideOnTheKeys(p, 6).seconds, 0.5f) << "no lift, no slide";
+
+        p.Place(at, kmh);
+        p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
+        corner(2, 1);
+        float worst = 0;
+        p.Run(
+            3, [&](float) { p.car().steerInput = -1; },
+            [&] { worst = std::max(worst, Slip(p.body())); });
+        EXPECT_LT(worst, 15) << "lifted and held off the throttle";
+        EXPECT_LT(Slip(p.body()), 6);
+      }
+    }
   }
 }
 
