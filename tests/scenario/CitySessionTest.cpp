@@ -3,6 +3,9 @@
 // day and night, and a lost connection.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <map>
+
 #include "CityRun.h"
 #include "core/DataFactoryManager.h"
 #include "core/WorldManager.h"
@@ -106,6 +109,67 @@ TEST_F(CitySessionTest, TheCarDrivesItselfAlongTheRoadsToTheApronAndStopsThere) 
   Script("+0 drive-stop\n");
   EXPECT_THAT(test::ErrorLines(engine().log()),
               ::testing::Not(::testing::Contains(::testing::HasSubstr("script line"))));
+}
+
+// A player holds a drift on the airport's apron with the keyboard, watching the car: up to
+// speed, a turn and a tug of the handbrake bring the tail out, then the steering keys tapped
+// against the slide keep it out, on the throttle but for a lift when the tail swings far out.
+// The slide is measured from the probes as a player sees it: the angle between where the car
+// points and where it goes.
+TEST_F(CitySessionTest, ARearDriveCarHoldsADriftOnTheApronOnTheKeyboard) {
+  OpenGarage();
+  PlayToTheCity();
+  ASSERT_EQ(Game()->currentCarController->driveType, DriveType::RearWheels) << "the free car";
+  Script(R"(+0 place Landmarks/Apron
++0 probe Landmarks/Apron
++1 key up down
++4 key left down
+)");
+  const Vec3 apron = Probes("Landmarks/Apron").at(0).at;
+  // The tail out to the right of a left turn is a positive slide, in degrees.
+  auto slide = [](const Probe& from, const Probe& to) {
+    const float travel = std::atan2(to.at.x - from.at.x, to.at.z - from.at.z) * 57.2958f;
+    const float turned = WrapDegrees(to.yaw - from.yaw + 180) - 180;
+    return WrapDegrees(travel - (from.yaw + turned / 2) + 180) - 180;
+  };
+  constexpr float kAim = 30, kLook = 0.05f;  // degrees; seconds between looks
+  std::map<std::string, bool> down{{"up", true}, {"left", true}};
+  auto key = [&](const std::string& name, bool press) {
+    if (down[name] == press) return std::string();
+    down[name] = press;
+    return "+0 key " + name + (press ? " down\n" : " up\n");
+  };
+  auto look = [&](const std::string& keys) {
+    Script(keys + "+0 probe PlayerCar\n+" + std::to_string(kLook) + " probe PlayerCar\n");
+    const auto p = Probes();
+    return slide(p[p.size() - 2], p.back());
+  };
+  // The handbrake, until the tail is well out.
+  for (float t = 0; t < 1.2f && look(key("space", true)) < kAim / 2; t += kLook) {
+  }
+  look(key("space", false));
+  float now = look(""), last = now;
+  int sliding = 0, looks = 0;
+  float widest = 0, slowest = 1e9f, farthest = 0;
+  for (float t = 0; t < 6; t += kLook) {
+    const float want = (now - kAim) / 10 + (now - last) / kLook * 0.02f;
+    std::string keys = key("right", want > 0.33f) + key("left", want < -0.33f);
+    if (now > kAim + 25) keys += key("up", false);
+    if (now < kAim + 10) keys += key("up", true);
+    last = now;
+    now = look(keys);
+    if (t < 1) continue;  // the tail still swinging out
+    ++looks;
+    const Probe& car = Probes().back();
+    sliding += now > 10 && now < 70;
+    widest = std::max(widest, std::fabs(now));
+    slowest = std::min(slowest, car.kmh);
+    farthest = std::max(farthest, Flat(car.at, apron));
+  }
+  EXPECT_GE(sliding, looks * 9 / 10) << "looks of " << looks << " in a slide of 10 to 70 degrees";
+  EXPECT_LT(widest, 90) << "degrees: a drift, never a spin";
+  EXPECT_GT(slowest, 15) << "km/h: the throttle kept it going forwards";
+  EXPECT_LT(farthest, 100) << "metres from the apron's centre: on the apron";
 }
 
 TEST_F(CitySessionTest, ThePauseScreenFreezesTheCarAndShowsTheTotals) {
