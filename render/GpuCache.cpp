@@ -104,6 +104,7 @@ void GpuCache::Upload(const Mesh& m, GpuMesh& g) {
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(m.indices.size());
+  g.vertexCount = static_cast<int>(m.positions.size());
   g.revision = m.revision();
   g.bounds = m.bounds();
 }

@@ -14,6 +14,7 @@ class Texture;
 struct GpuMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
+  int vertexCount = 0;
   std::uint64_t revision = 0;
   Bounds bounds;  // of the uploaded vertices, so frames need not walk them again
 };

@@ -34,7 +34,8 @@ struct SceneRenderer::MaterialParams {
   bool detail = false;
   float uvSec = 0;
   Color emission;
-  float gloss = 0.5f, metallic = 0, clearCoat = 0;
+  float gloss = 0.5f, metallic = 0, clearCoat = 0, shininess = 2;
+  unsigned features = 0;  // of the lit program's variants, the material's part
 };
 
 struct SceneRenderer::Item {
@@ -65,11 +66,15 @@ struct SceneRenderer::LightData {
 struct SceneRenderer::SurfaceProgram {
   GlProgram program;
   int viewProj, cameraPos, fogColor, fogDensity, ambientSky, ambientEquator, ambientGround;
-  int color, hasMainTex, mainST, emission, hasEmissionMap, detail, detailST, uvSec, gloss,
-      shininess, metallic, clearCoat, hasEnvironment;
-  int dirCount, dirLight, dirColor, sunShadow, grid, gridCells, gridSlots;
+  int color, hasEmissionMap, mainST, emission, detailST, uvSec, gloss, shininess, metallic,
+      clearCoat;
+  int dirCount, dirLight, dirColor, grid, gridCells, gridSlots;
   int shadowMatrix, shadowTexel, shadowNormalOffset;
   int projector, projectorDir, hasTexture;
+  int model, normalMatrix, surface;  // the pose of an instance drawn alone
+  bool lit = true;
+  // The camera whose frame values it holds.
+  std::uint64_t boundFor = 0;
 
   void Resolve() {
     GlProgram& p = program;
@@ -81,22 +86,18 @@ struct SceneRenderer::SurfaceProgram {
     ambientEquator = p.Location("uAmbientEquator");
     ambientGround = p.Location("uAmbientGround");
     color = p.Location("uColor");
-    hasMainTex = p.Location("uHasMainTex");
+    hasEmissionMap = p.Location("uHasEmissionMap");
     mainST = p.Location("uMainST");
     emission = p.Location("uEmission");
-    hasEmissionMap = p.Location("uHasEmissionMap");
-    detail = p.Location("uDetail");
     detailST = p.Location("uDetailST");
     uvSec = p.Location("uUVSec");
     gloss = p.Location("uGloss");
     shininess = p.Location("uShininess");
     metallic = p.Location("uMetallic");
     clearCoat = p.Location("uClearCoat");
-    hasEnvironment = p.Location("uHasEnvironment");
     dirCount = p.Location("uDirCount");
     dirLight = p.Location("uDirLight[0]");
     dirColor = p.Location("uDirColor[0]");
-    sunShadow = p.Location("uSunShadow");
     grid = p.Location("uGrid");
     gridCells = p.Location("uGridCells");
     gridSlots = p.Location("uGridSlots");
@@ -106,6 +107,9 @@ struct SceneRenderer::SurfaceProgram {
     projector = p.Location("uProjector");
     projectorDir = p.Location("uProjectorDir");
     hasTexture = p.Location("uHasTexture");
+    model = p.Location("uModel");
+    normalMatrix = p.Location("uNormalMatrix");
+    surface = p.Location("uSurface");
   }
 };
 
@@ -135,6 +139,9 @@ constexpr int kMaxGridLights = 256;
 // Cells of the light grid along each side, at most; they are never smaller than this.
 constexpr int kMaxGridCells = 64;
 constexpr float kMinGridCell = 4;
+// A surface goes into the view's depth-only first pass when its bounding sphere covers at least
+// this many pixels per triangle.
+constexpr float kPrepassPixelsPerTriangle = 24;
 // The shadow map's box moves in steps of this fraction of its width, so a camera moving a
 // little keeps the map it has.
 constexpr float kShadowStepFraction = 1.0f / 8;
@@ -206,12 +213,7 @@ struct Digest {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(GpuCache& cache)
-    : cache_(cache),
-      lit_(std::make_unique<SurfaceProgram>()),
-      litTransparent_(std::make_unique<SurfaceProgram>()),
-      unlit_(std::make_unique<SurfaceProgram>()),
-      projector_(std::make_unique<SurfaceProgram>()) {}
+SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache) {}
 
 SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -233,35 +235,17 @@ bool SceneRenderer::Init(std::string& error) {
     error = std::string(what) + " shader: " + e;
     return false;
   };
-  if (!build(lit_->program, kMeshVertex, kLitFragment, "", "lit") ||
-      !build(litTransparent_->program, kMeshVertex, kLitFragment, "#define TRANSPARENT 1\n",
-             "transparent") ||
-      !build(unlit_->program, kMeshVertex, kUnlitFragment, "", "unlit") ||
-      !build(shadow_, kShadowVertex, kShadowFragment, "", "shadow") ||
-      !build(sky_, kSkyVertex, kSkyFragment, "", "sky") ||
-      !build(projector_->program, kMeshVertex, kProjectorFragment, "", "projector") ||
+  if (!build(sky_, kSkyVertex, kSkyFragment, "", "sky") ||
       !build(flare_, kFlareVertex, kFlareFragment, "", "flare") ||
       !build(glow_, kGlowVertex, kGlowFragment, "", "glow"))
     return false;
-  for (SurfaceProgram* p : {lit_.get(), litTransparent_.get(), unlit_.get(), projector_.get()})
-    p->Resolve();
-  for (SurfaceProgram* p : {lit_.get(), litTransparent_.get()}) {
-    p->program.Use();
-    p->program.Set("uMainTex", 0);
-    p->program.Set("uDetailTex", 1);
-    p->program.Set("uEmissionTex", 2);
-    p->program.Set("uShadowMap", 3);
-    p->program.Set("uLightGrid", 4);
-    p->program.Set("uLightData", 5);
-    p->program.Set("uEnvironmentTex", 6);
-  }
-  unlit_->program.Use();
-  unlit_->program.Set("uMainTex", 0);
-  unlit_->program.Set("uEmissionTex", 2);
+  // The mesh programs with no feature and with every one: the other variants are built when
+  // first drawn, and build if these do.
+  for (Shader shader : {kLitShader, kUnlitShader, kProjectorShader, kDepthShader})
+    for (unsigned features : {0u, unsigned{kAllFeatures}})
+      if (!Program(shader, features, &error)) return false;
   sky_.Use();
   sky_.Set("uSkyTex", 0);
-  projector_->program.Use();
-  projector_->program.Set("uMainTex", 0);
   flare_.Use();
   flare_.Set("uDepth", 0);
   flare_.Set("uTex", 1);
@@ -269,7 +253,6 @@ bool SceneRenderer::Init(std::string& error) {
              flare_.Location("uCenter"),   flare_.Location("uHasTexture"),
              flare_.Location("uHalfSize"), flare_.Location("uColor"),
              flare_.Location("uRing")};
-  shadowViewProj_ = shadow_.Location("uViewProj");
   glowViewProj_ = glow_.Location("uViewProj");
   glowRight_ = glow_.Location("uCameraRight");
   glowUp_ = glow_.Location("uCameraUp");
@@ -305,6 +288,55 @@ bool SceneRenderer::Init(std::string& error) {
   return true;
 }
 
+SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned features,
+                                                      std::string* error) {
+  auto& slot = programs_[shader << 16 | features];
+  if (slot) return slot.get();
+  static const char* const kNames[] = {"MAIN_TEX",     "DETAIL",      "EMISSION_MAP",
+                                       "CLEAR_COAT",   "ENVIRONMENT", "SUN_SHADOW",
+                                       "LOCAL_LIGHTS", "TRANSPARENT", "INSTANCED"};
+  std::string defines;
+  for (unsigned i = 0; i < std::size(kNames); ++i)
+    if (features & (1u << i)) defines += std::string("#define ") + kNames[i] + " 1\n";
+  using namespace shaders;
+  const char* vertex = shader == kDepthShader ? kShadowVertex : kMeshVertex;
+  const char* fragment = shader == kLitShader     ? kLitFragment
+                         : shader == kUnlitShader ? kUnlitFragment
+                         : shader == kDepthShader ? kShadowFragment
+                                                  : kProjectorFragment;
+  auto p = std::make_unique<SurfaceProgram>();
+  std::string why;
+  if (!p->program.Build(vertex, fragment, why, defines)) {
+    if (error) *error = "mesh shader " + std::to_string(shader) + " (" + defines + "): " + why;
+    programs_.erase(shader << 16 | features);
+    return nullptr;
+  }
+  p->Resolve();
+  p->lit = shader == kLitShader;
+  p->program.Use();
+  p->program.Set("uMainTex", 0);
+  p->program.Set("uDetailTex", 1);
+  p->program.Set("uEmissionTex", 2);
+  p->program.Set("uShadowMap", 3);
+  p->program.Set("uLightGrid", 4);
+  p->program.Set("uLightData", 5);
+  p->program.Set("uEnvironmentTex", 6);
+  slot = std::move(p);
+  return slot.get();
+}
+
+void SceneRenderer::Place(const SurfaceProgram& p, const Item& first, int count) {
+  if (count > 1) {
+    PointInstances(instanceVbo_, first.instance);
+    return;
+  }
+  // One alone takes its pose as uniforms, sparing the vertices their instance attributes.
+  const float* data = &instances_[static_cast<std::size_t>(first.instance) * kInstanceFloats];
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, data);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, data + 16);
+  glUniform2fv(p.surface, 1, data + 25);
+}
+
 const SceneRenderer::MaterialParams& SceneRenderer::Params(const std::shared_ptr<Material>& m) {
   auto& slot = params_[m.get()];
   if (!slot) slot = std::make_unique<MaterialParams>();
@@ -333,6 +365,9 @@ const SceneRenderer::MaterialParams& SceneRenderer::Params(const std::shared_ptr
   p.gloss = std::clamp(m->GetFloat("_Glossiness", 0.5f), 0.0f, 1.0f);
   p.metallic = std::clamp(m->GetFloat("_Metallic", 0.0f), 0.0f, 1.0f);
   p.clearCoat = std::clamp(m->GetFloat("_ClearCoat", 0.0f), 0.0f, 1.0f);
+  p.shininess = std::exp2(10.0f * p.gloss + 1.0f);
+  p.features = (p.mainTex && p.mainTex->width() > 0 ? kMainTex : 0u) | (p.detail ? kDetail : 0u) |
+               (p.emissionTex ? kEmissionMap : 0u) | (p.clearCoat > 0 ? kClearCoat : 0u);
   return p;
 }
 
@@ -429,6 +464,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   camPos_ = camera.transform().position();
   const Vec3 camForward = camera.transform().forward();
   const Frustum frustum = Frustum::Of(viewProj);
+  ++cameraStamp_;
 
   // Reflection strength and picture by the probe boxes; surfaces outside every box see the
   // open sky.
@@ -525,6 +561,31 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     if (a.environment != b.environment) return a.environment < b.environment;
     return a.depth < b.depth;
   });
+  // Then the runs of one draw each, nearest first, so that nearer surfaces hide what lies behind
+  // them before it is shaded: a run is as near as the nearest point of its nearest item.
+  runs_.clear();
+  for (std::size_t i = 0; i < opaque_.size();) {
+    std::size_t end = i + 1;
+    float nearest = opaque_[i].depth - opaque_[i].radius;
+    while (end < opaque_.size() && opaque_[end].mesh == opaque_[i].mesh &&
+           opaque_[end].material == opaque_[i].material &&
+           opaque_[end].environment == opaque_[i].environment &&
+           opaque_[end].order == opaque_[i].order) {
+      nearest = std::min(nearest, opaque_[end].depth - opaque_[end].radius);
+      ++end;
+    }
+    runs_.push_back({opaque_[i].order, nearest, i, end});
+    i = end;
+  }
+  std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.nearest < b.nearest;
+  });
+  sorted_.clear();
+  for (const Run& r : runs_)
+    sorted_.insert(sorted_.end(), opaque_.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                   opaque_.begin() + static_cast<std::ptrdiff_t>(r.end));
+  opaque_.swap(sorted_);
   // Transparent: far to near.
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -540,6 +601,13 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                instances_.data(), GL_STREAM_DRAW);
 
+  if (!plain_) {
+    const float f = camera.orthographic
+                        ? static_cast<float>(target.height()) / (2 * camera.orthographicSize)
+                        : static_cast<float>(target.height()) * 0.5f /
+                              std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kPi / 360);
+    DepthPrepass(viewProj, f);
+  }
   DrawItems(opaque_, false, viewProj);
 
   // Projectors: their colour added onto the opaque surfaces inside their volume.
@@ -550,7 +618,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    SurfaceProgram& pp = *projector_;
+    SurfaceProgram& pp = *Program(kProjectorShader, 0);
     pp.program.Use();
     GlProgram::Set(pp.viewProj, viewProj);
     for (Projector* pr : projectors) {
@@ -578,8 +646,8 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       for (const Item& it : opaque_) {
         if (Vec3::Distance(it.center, mid) > it.radius + rad) continue;
         glBindVertexArray(it.mesh->vao);
-        PointInstances(instanceVbo_, it.instance);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        Place(pp, it, 1);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.projected;
       }
     }
@@ -609,6 +677,10 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
 }
 
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj) {
+  unsigned frame = 0;
+  if (shadowOn_) frame |= kSunShadow;
+  if (gridSlots_ > 0) frame |= kLocalLights;
+  if (blend) frame |= kTransparent;
   SurfaceProgram* current = nullptr;
   const MaterialParams* currentMat = nullptr;
   const std::shared_ptr<Texture>* currentEnv = nullptr;
@@ -619,57 +691,103 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& 
       while (end < items.size() && items[end].mesh == it.mesh &&
              items[end].material == it.material && items[end].environment == it.environment)
         ++end;
-    SurfaceProgram* p = it.material->kind == MaterialParams::Unlit ? unlit_.get()
-                        : blend                                    ? litTransparent_.get()
-                                                                   : lit_.get();
+    const auto count = static_cast<GLsizei>(end - i);
+    const unsigned instanced = count > 1 ? kInstanced : 0u;
+    SurfaceProgram* p = it.material->kind == MaterialParams::Unlit
+                            ? Program(kUnlitShader, instanced)
+                            : Program(kLitShader, frame | instanced | it.material->features |
+                                                      (it.environment ? kEnvironment : 0u));
+    if (!p) {  // a variant the driver refused: left out, as a broken mesh is
+      i = end;
+      continue;
+    }
     if (p != current) {
       current = p;
       currentMat = nullptr;
-      BindFrame(*p, viewProj);
-      GlProgram::Set(p->hasEnvironment, 0);
       currentEnv = nullptr;
+      if (p->boundFor != cameraStamp_) BindFrame(*p, viewProj);
+      p->program.Use();
     }
     if (it.material != currentMat) {
       currentMat = it.material;
       BindMaterial(*p, *it.material);
     }
-    if (it.environment != currentEnv && p != unlit_.get()) {
+    if (it.environment && it.environment != currentEnv) {
       currentEnv = it.environment;
-      GlProgram::Set(p->hasEnvironment, currentEnv ? 1 : 0);
       glActiveTexture(GL_TEXTURE6);
-      glBindTexture(GL_TEXTURE_2D, currentEnv ? cache_.Get(*currentEnv) : 0);
+      glBindTexture(GL_TEXTURE_2D, cache_.Get(*currentEnv));
     }
     glBindVertexArray(it.mesh->vao);
-    PointInstances(instanceVbo_, it.instance);
-    const auto count = static_cast<GLsizei>(end - i);
+    Place(*p, it, count);
     glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     stats_.drawn += count;
+    stats_.triangles += count * it.mesh->indexCount / 3;
     ++stats_.batches;
     i = end;
   }
 }
 
+template <class Skip>
+void SceneRenderer::DrawDepth(const std::vector<Item>& items, const Mat4& viewProj, Skip&& skip) {
+  SurfaceProgram* current = nullptr;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t end = i + 1;
+    if (!plain_)
+      while (end < items.size() && items[end].mesh == items[i].mesh) ++end;
+    const Item& it = items[i];
+    if (skip(it)) {
+      i = end;
+      continue;
+    }
+    const auto count = static_cast<GLsizei>(end - i);
+    SurfaceProgram* p = Program(kDepthShader, count > 1 ? kInstanced : 0u);
+    if (p != current) {
+      current = p;
+      p->program.Use();
+      GlProgram::Set(p->viewProj, viewProj);
+    }
+    glBindVertexArray(it.mesh->vao);
+    Place(*p, it, count);
+    glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    i = end;
+  }
+}
+
+void SceneRenderer::DepthPrepass(const Mat4& viewProj, float pixelsPerMetreAtOne) {
+  // The depth of the surfaces that hide much of the view first, so the colour pass shades what
+  // lies behind them not at all, whatever the order: shading is where a software renderer
+  // spends its time. Surfaces of many small triangles (a car) would cost more vertices than
+  // they save pixels and come in the colour pass only.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawDepth(opaque_, viewProj, [&](const Item& it) {
+    const float pixels = it.radius * pixelsPerMetreAtOne / std::max(it.depth - it.radius, 1.0f);
+    return 3.14159f * pixels * pixels <
+           kPrepassPixelsPerTriangle * static_cast<float>(it.mesh->indexCount / 3);
+  });
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
   auto rgb = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+  p.boundFor = cameraStamp_;
   p.program.Use();
   GlProgram::Set(p.viewProj, viewProj);
   GlProgram::Set(p.cameraPos, camPos_);
   GlProgram::Set(p.fogColor, rgb(fogColor_));
   GlProgram::Set(p.fogDensity, fogDensity_);
-  if (&p == unlit_.get()) return;
+  if (!p.lit) return;
   GlProgram::Set(p.ambientSky, rgb(ambientSky_));
   GlProgram::Set(p.ambientEquator, rgb(ambientEquator_));
   GlProgram::Set(p.ambientGround, rgb(ambientGround_));
   GlProgram::Set(p.shadowMatrix, shadowMatrix_);
   GlProgram::Set(p.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   GlProgram::Set(p.shadowNormalOffset, shadowTexelMetres_);
-  GlProgram::Set(p.sunShadow, shadowOn_ ? 1 : 0);
   GlProgram::Set(p.dirCount, dirCount_);
   if (dirCount_ > 0) {
     glUniform4fv(p.dirLight, dirCount_, &dirLight_[0].x);
     glUniform4fv(p.dirColor, dirCount_, &dirColor_[0].x);
   }
-  glUniform4f(p.grid, gridOrigin_.x, gridOrigin_.y, gridCell_, gridSlots_ > 0 ? 1.0f : 0.0f);
+  glUniform4f(p.grid, gridOrigin_.x, gridOrigin_.y, gridCell_, 0);
   glUniform2i(p.gridCells, gridCellsX_, gridCellsZ_);
   GlProgram::Set(p.gridSlots, gridSlots_);
   glActiveTexture(GL_TEXTURE3);
@@ -682,20 +800,18 @@ void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
 
 void SceneRenderer::BindMaterial(SurfaceProgram& p, const MaterialParams& m) {
   GlProgram::Set(p.color, m.color);
-  GlProgram::Set(p.hasMainTex, m.mainTex && m.mainTex->width() > 0 ? 1 : 0);
   glUniform4f(p.mainST, m.mainST.x, m.mainST.y, m.mainST.z, m.mainST.w);
   GlProgram::Set(p.emission, Vec3{m.emission.r, m.emission.g, m.emission.b});
-  GlProgram::Set(p.hasEmissionMap, m.emissionTex ? 1 : 0);
+  GlProgram::Set(p.hasEmissionMap, m.emissionTex ? 1 : 0);  // the unlit program's
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cache_.Get(m.mainTex));
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, cache_.Get(m.emissionTex));
-  if (&p == unlit_.get()) return;
-  GlProgram::Set(p.detail, m.detail ? 1 : 0);
+  if (!p.lit) return;
   glUniform4f(p.detailST, m.detailST.x, m.detailST.y, m.detailST.z, m.detailST.w);
   GlProgram::Set(p.uvSec, m.uvSec);
   GlProgram::Set(p.gloss, m.gloss);
-  GlProgram::Set(p.shininess, std::exp2(10.0f * m.gloss + 1.0f));
+  GlProgram::Set(p.shininess, m.shininess);
   GlProgram::Set(p.metallic, m.metallic);
   GlProgram::Set(p.clearCoat, m.clearCoat);
   glActiveTexture(GL_TEXTURE1);
@@ -951,18 +1067,7 @@ bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  shadow_.Use();
-  GlProgram::Set(shadowViewProj_, lightViewProj);
-  for (std::size_t i = 0; i < casters_.size();) {
-    std::size_t end = i + 1;
-    if (!plain_)
-      while (end < casters_.size() && casters_[end].mesh == casters_[i].mesh) ++end;
-    glBindVertexArray(casters_[i].mesh->vao);
-    PointInstances(instanceVbo_, casters_[i].instance);
-    glDrawElementsInstanced(GL_TRIANGLES, casters_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(end - i));
-    i = end;
-  }
+  DrawDepth(casters_, lightViewProj, [](const Item&) { return false; });
   glDisable(GL_POLYGON_OFFSET_FILL);
   stats_.shadowCasters += static_cast<int>(casters_.size());
   shadowDigest_ = digest.value();

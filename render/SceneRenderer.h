@@ -51,9 +51,10 @@ struct GpuMesh;
 
 struct SceneStats {
   int cameras = 0;
-  int drawn = 0;    // surfaces drawn, all cameras
-  int batches = 0;  // draw calls for them
-  int culled = 0;   // renderers a camera did not draw: outside its view or beyond the distance
+  int drawn = 0;      // surfaces drawn, all cameras
+  int batches = 0;    // draw calls for them
+  int triangles = 0;  // of the surfaces drawn
+  int culled = 0;     // renderers a camera did not draw: outside its view or beyond the distance
   int transparent = 0;
   int lights = 0;
   int pixelLights = 0;  // point and spot lights in the light grid
@@ -99,13 +100,36 @@ class SceneRenderer {
   void BindFrame(SurfaceProgram& p, const Mat4& viewProj);
   void BindMaterial(SurfaceProgram& p, const MaterialParams& m);
   void DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj);
+  // `pixelsPerMetreAtOne`: how many pixels a metre across covers one metre from the camera.
+  void DepthPrepass(const Mat4& viewProj, float pixelsPerMetreAtOne);
+  // Draws runs of one mesh depth only, leaving out the runs `skip` says of their first item.
+  template <class Skip>
+  void DrawDepth(const std::vector<Item>& items, const Mat4& viewProj, Skip&& skip);
   void DrawGlows(const Camera& camera, const Mat4& viewProj);
   void DrawSky(Engine& engine, const Mat4& viewProj);
 
   GpuCache& cache_;
-  std::unique_ptr<SurfaceProgram> lit_, litTransparent_, unlit_, projector_;
-  GlProgram shadow_, sky_, flare_, glow_;
-  int shadowViewProj_ = -1, glowViewProj_ = -1, glowRight_ = -1, glowUp_ = -1;
+  // Mesh programs by shader and feature, built when first drawn.
+  enum Shader : unsigned { kLitShader, kUnlitShader, kProjectorShader, kDepthShader };
+  enum Feature : unsigned {
+    kMainTex = 1,
+    kDetail = 2,
+    kEmissionMap = 4,
+    kClearCoat = 8,
+    kEnvironment = 16,
+    kSunShadow = 32,
+    kLocalLights = 64,
+    kTransparent = 128,
+    kInstanced = 256,  // the pose from per-instance attributes rather than uniforms
+    kAllFeatures = 511,
+  };
+  SurfaceProgram* Program(Shader shader, unsigned features, std::string* error = nullptr);
+  // Gives the program the pose of `count` instances from `first` on.
+  void Place(const SurfaceProgram& p, const Item& first, int count);
+  std::unordered_map<unsigned, std::unique_ptr<SurfaceProgram>> programs_;
+  std::uint64_t cameraStamp_ = 0;  // counts the cameras drawn
+  GlProgram sky_, flare_, glow_;
+  int glowViewProj_ = -1, glowRight_ = -1, glowUp_ = -1;
   struct FlareUniforms {
     int lightNdc, lightDepth, center, hasTexture, halfSize, color, ring;
   } flareU_{};
@@ -124,7 +148,13 @@ class SceneRenderer {
   std::array<Vec4, 4> dirLight_{}, dirColor_{};  // the sun first, then other directional lights
   int dirCount_ = 0;
   // Scratch of the frame, kept to spare the allocations.
-  std::vector<Item> opaque_, transparent_, casters_;
+  std::vector<Item> opaque_, transparent_, casters_, sorted_;
+  struct Run {
+    unsigned order;
+    float nearest;
+    std::size_t begin, end;
+  };
+  std::vector<Run> runs_;
   std::vector<float> instances_;
   std::vector<int> local_;  // the point and spot lights of the light grid, by index
   std::vector<float> localFade_;

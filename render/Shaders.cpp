@@ -7,8 +7,10 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv0;
 in vec2 aUv1;
-// Per instance: the world matrix and the normal matrix by column; the strength of the
-// surroundings' reflection where the object is, and of the sun's shadow on it.
+// The pose: the world matrix and the normal matrix; the strength of the surroundings'
+// reflection where the object is, and of the sun's shadow on it. Per instance (INSTANCED) or
+// for the one drawn.
+#ifdef INSTANCED
 in vec4 iModel0;
 in vec4 iModel1;
 in vec4 iModel2;
@@ -17,46 +19,68 @@ in vec3 iNormal0;
 in vec3 iNormal1;
 in vec3 iNormal2;
 in vec2 iSurface;
+#define MODEL mat4(iModel0, iModel1, iModel2, iModel3)
+#define NORMAL_MATRIX mat3(iNormal0, iNormal1, iNormal2)
+#define SURFACE iSurface
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec2 uSurface;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#define SURFACE uSurface
+#endif
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv0;
-out vec2 vUv1;
+#ifdef DETAIL
+out vec2 vUv1;  // only a detail layer takes the second set
+#endif
 flat out vec2 vSurface;
+// The same position as the depth-only programs give, bit for bit, so the colour pass meets the
+// depth the first pass laid down.
+invariant gl_Position;
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+  vec4 world = MODEL * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vNormal = NORMAL_MATRIX * aNormal;
   vUv0 = aUv0;
+#ifdef DETAIL
   vUv1 = aUv1;
-  vSurface = iSurface;
+#endif
+  vSurface = SURFACE;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
+// Built in variants: each feature a surface or the frame does without is left out of the code
+// rather than skipped at run time, which a software renderer cannot do cheaply.
+//   MAIN_TEX, DETAIL, EMISSION_MAP, CLEAR_COAT   the material's
+//   ENVIRONMENT                                  the probe around the object has a panorama
+//   SUN_SHADOW, LOCAL_LIGHTS                     the frame's
+//   TRANSPARENT                                  the back-to-front pass
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv0;
+#ifdef DETAIL
 in vec2 vUv1;
+#endif
 flat in vec2 vSurface;  // x: reflection strength, y: the sun's shadow strength
 out vec4 fragColor;
 
 uniform vec4 uColor;
-uniform int uHasMainTex;     // without one the main colour stands alone
 uniform sampler2D uMainTex;
 uniform vec4 uMainST;        // scale xy, offset zw
-uniform int uDetail;         // the detail layer's keyword is on and it has a texture
 uniform sampler2D uDetailTex;
 uniform vec4 uDetailST;
 uniform float uUVSec;        // 0: first UV set, 1: second
 uniform vec3 uEmission;
-uniform int uHasEmissionMap;
 uniform sampler2D uEmissionTex;
 uniform float uGloss;
 uniform float uShininess;    // of the highlights: 2 to the power of 10 times the gloss plus 1
 uniform float uMetallic;
-uniform int uHasEnvironment;  // the probe around the object has a panorama
 uniform sampler2D uEnvironmentTex;
 uniform float uClearCoat;    // 0..1: a clear lacquer over the colour
 uniform vec3 uFogColor;
@@ -71,13 +95,12 @@ uniform vec3 uCameraPos;
 uniform int uDirCount;
 uniform vec4 uDirLight[4];     // xyz: the direction the light travels
 uniform vec4 uDirColor[4];     // rgb: colour times intensity
-uniform int uSunShadow;        // the sun casts its shadow
 // Point and spot lights, found per pixel through a grid over the ground plane: each cell lists
 // up to uGridSlots lights (index + 1, 0 ends the list), four to a texel.
 uniform sampler2D uLightGrid;
 uniform sampler2D uLightData;  // a row per light: position and kind (1 point, 2 spot), colour
                                // times intensity and range, spot direction and cosine
-uniform vec4 uGrid;            // xy: the grid's corner on the ground, z: cell size, w: 0 off
+uniform vec4 uGrid;            // xy: the grid's corner on the ground, z: cell size
 uniform ivec2 uGridCells;
 uniform int uGridSlots;
 uniform sampler2DShadow uShadowMap;
@@ -91,19 +114,39 @@ vec3 Hemisphere(vec3 n) {
                    : mix(uAmbientEquator, uAmbientGround, -up);
 }
 
+#ifdef ENVIRONMENT
+// atan(y, x) to within a hundred-thousandth of a radian, for a fraction of its cost here.
+float Angle(float y, float x) {
+  float ax = abs(x), ay = abs(y);
+  float a = min(ax, ay) / max(max(ax, ay), 1e-20);
+  float s = a * a;
+  float r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+  if (ay > ax) r = 1.57079637 - r;
+  if (x < 0.0) r = 3.14159274 - r;
+  return y < 0.0 ? -r : r;
+}
+#endif
+
 // What a surface mirrors in direction d: the probe's panorama, blurred by `blur` mip levels for
 // rougher surfaces, or the ambient colours. The panorama's brightest parts (the lamps) are
 // stretched beyond white, as a picture cannot hold a lamp's brightness and a lacquer's faint
 // reflection of it would otherwise vanish.
 vec3 Surroundings(vec3 d, float blur) {
-  if (uHasEnvironment == 0) return Hemisphere(d);
-  float lon = atan(d.x, d.z) / 6.2831853 + 0.5;
-  float lat = asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+#ifdef ENVIRONMENT
+  float lon = Angle(d.x, d.z) / 6.2831853 + 0.5;
+  float y = clamp(d.y, -1.0, 1.0);
+  float lat = Angle(y, sqrt(1.0 - y * y)) / 3.1415927 + 0.5;
   vec3 c = textureLod(uEnvironmentTex, vec2(lon, lat), blur).rgb;
   float peak = max(c.r, max(c.g, c.b));
-  return c * (1.0 + 6.0 * pow(peak, 8.0));
+  float peak2 = peak * peak;
+  float peak4 = peak2 * peak2;
+  return c * (1.0 + 6.0 * peak4 * peak4);
+#else
+  return Hemisphere(d);
+#endif
 }
 
+#ifdef SUN_SHADOW
 float SunShadow(vec3 n, vec3 l) {
   // Looked up a little off the surface, along its normal and more so where the sun grazes it,
   // so a surface does not shadow itself in stripes.
@@ -118,21 +161,25 @@ float SunShadow(vec3 n, vec3 l) {
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
   return mix(1.0, lit * 0.25, vSurface.y);
 }
+#endif
 
 vec3 gDiffuse;
 vec3 gSpecular;
 vec3 gCoatSpecular;
 
-void AddLight(vec3 n, vec3 v, vec3 l, vec3 radiance, float shininess) {
+void AddLight(vec3 n, vec3 v, vec3 l, vec3 radiance) {
   float ndl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   float ndh = max(dot(n, h), 0.0);
   gDiffuse += radiance * ndl;
-  gSpecular += radiance * pow(ndh, shininess) * uGloss;
-  if (uClearCoat > 0.0) gCoatSpecular += radiance * pow(ndh, 1200.0) * 2.5;
+  gSpecular += radiance * pow(ndh, uShininess) * uGloss;
+#ifdef CLEAR_COAT
+  gCoatSpecular += radiance * pow(ndh, 1200.0) * 2.5;
+#endif
 }
 
-void AddLocalLight(int index, vec3 n, vec3 v, float shininess) {
+#ifdef LOCAL_LIGHTS
+void AddLocalLight(int index, vec3 n, vec3 v) {
   vec4 pos = texelFetch(uLightData, ivec2(0, index), 0);
   vec4 color = texelFetch(uLightData, ivec2(1, index), 0);
   vec3 d = pos.xyz - vWorld;
@@ -147,48 +194,53 @@ void AddLocalLight(int index, vec3 n, vec3 v, float shininess) {
     float c = dot(-l, spot.xyz);
     atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
   }
-  AddLight(n, v, l, color.rgb * atten, shininess);
+  AddLight(n, v, l, color.rgb * atten);
 }
+#endif
 
 void main() {
   vec4 albedo = uColor;
-  if (uHasMainTex != 0) albedo *= texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
-  if (uDetail != 0) {
+#ifdef MAIN_TEX
+  albedo *= texture(uMainTex, vUv0 * uMainST.xy + uMainST.zw);
+#endif
+#ifdef DETAIL
+  {
     vec2 uv = (uUVSec < 0.5 ? vUv0 : vUv1) * uDetailST.xy + uDetailST.zw;
     vec4 d = texture(uDetailTex, uv);
     // Multiply by two: a mid-grey texel leaves the paint as it is, white doubles it. The
     // texel's alpha fades the layer out, so a decal's clear background leaves bare paint.
     albedo.rgb *= mix(vec3(1.0), d.rgb * 2.0, d.a);
   }
+#endif
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uCameraPos - vWorld);
   gDiffuse = Hemisphere(n);
   gSpecular = vec3(0.0);
   gCoatSpecular = vec3(0.0);
-  float shininess = uShininess;
   for (int i = 0; i < 4; ++i) {
     if (i >= uDirCount) break;
     vec3 l = -normalize(uDirLight[i].xyz);
     float atten = 1.0;
-    if (i == 0 && uSunShadow != 0 && dot(n, l) > 0.0) atten = SunShadow(n, l);
-    AddLight(n, v, l, uDirColor[i].rgb * atten, shininess);
+#ifdef SUN_SHADOW
+    if (i == 0 && dot(n, l) > 0.0) atten = SunShadow(n, l);
+#endif
+    AddLight(n, v, l, uDirColor[i].rgb * atten);
   }
-  if (uGrid.w > 0.0) {
-    ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
-    if (cell.x >= 0 && cell.y >= 0 && cell.x < uGridCells.x && cell.y < uGridCells.y) {
-      int texels = (uGridSlots + 3) / 4;
-      vec4 ids = vec4(0.0);
-      for (int s = 0; s < 8; ++s) {
-        if (s >= uGridSlots) break;
-        if ((s & 3) == 0) ids = texelFetch(uLightGrid, ivec2(cell.x * texels + s / 4, cell.y), 0);
-        int id = int(ids[s & 3] + 0.5);
-        if (id == 0) break;
-        AddLocalLight(id - 1, n, v, shininess);
-      }
+#ifdef LOCAL_LIGHTS
+  ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
+  if (cell.x >= 0 && cell.y >= 0 && cell.x < uGridCells.x && cell.y < uGridCells.y) {
+    int texels = (uGridSlots + 3) / 4;
+    vec4 ids = vec4(0.0);
+    for (int s = 0; s < 8; ++s) {
+      if (s >= uGridSlots) break;
+      if ((s & 3) == 0) ids = texelFetch(uLightGrid, ivec2(cell.x * texels + s / 4, cell.y), 0);
+      int id = int(ids[s & 3] + 0.5);
+      if (id == 0) break;
+      AddLocalLight(id - 1, n, v);
     }
   }
-  // The surroundings as the ambient colours see them, mirrored by glossy surfaces more at
-  // grazing angles.
+#endif
+  // The surroundings, mirrored by glossy surfaces more at grazing angles.
   vec3 r = reflect(-v, n);
   float grazing = 1.0 - max(dot(n, v), 0.0);
   float grazing2 = grazing * grazing;
@@ -196,15 +248,17 @@ void main() {
   float mirror = vSurface.x * uGloss * mix(fresnel, 1.0, uMetallic);
   vec3 rgb = albedo.rgb * gDiffuse * (1.0 - uMetallic * 0.5) + gSpecular +
              Surroundings(r, (1.0 - uGloss) * 7.0) * mirror * 1.5;
-  if (uClearCoat > 0.0) {
-    // The lacquer mirrors sharply and takes its share of the light from the colour under it, at
-    // grazing angles most; head on the colour shows through almost untouched.
-    float coat = uClearCoat * (0.05 + 0.95 * grazing2 * grazing2 * grazing);
-    rgb = rgb * (1.0 - coat) + Surroundings(r, 0.6) * coat * vSurface.x +
-          gCoatSpecular * uClearCoat;
-  }
+#ifdef CLEAR_COAT
+  // The lacquer mirrors sharply and takes its share of the light from the colour under it, at
+  // grazing angles most; head on the colour shows through almost untouched.
+  float coat = uClearCoat * (0.05 + 0.95 * grazing2 * grazing2 * grazing);
+  rgb = rgb * (1.0 - coat) + Surroundings(r, 0.6) * coat * vSurface.x +
+        gCoatSpecular * uClearCoat;
+#endif
   vec3 glow = uEmission;
-  if (uHasEmissionMap != 0) glow *= texture(uEmissionTex, vUv0 * uMainST.xy + uMainST.zw).rgb;
+#ifdef EMISSION_MAP
+  glow *= texture(uEmissionTex, vUv0 * uMainST.xy + uMainST.zw).rgb;
+#endif
   rgb += glow;
   if (uFogDensity > 0.0) {
     float f = uFogDensity * length(uCameraPos - vWorld);
@@ -247,13 +301,21 @@ void main() {
 
 const char* const kShadowVertex = R"(
 in vec3 aPosition;
+#ifdef INSTANCED
 in vec4 iModel0;
 in vec4 iModel1;
 in vec4 iModel2;
 in vec4 iModel3;
+#define MODEL mat4(iModel0, iModel1, iModel2, iModel3)
+#else
+uniform mat4 uModel;
+#define MODEL uModel
+#endif
 uniform mat4 uViewProj;
+invariant gl_Position;
 void main() {
-  gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+  vec4 world = MODEL * vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
 }
 )";
 

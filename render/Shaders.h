@@ -6,9 +6,11 @@ namespace vx::shaders {
 // Mesh vertex stage shared by the lit, projector and shadow programs.
 extern const char* const kMeshVertex;
 // Lit surface: main colour and texture, detail layer, emission, hemisphere ambient, lights,
-// the sun's shadow. TRANSPARENT is defined for the back-to-front pass.
+// the sun's shadow, reflections, clear coat; built in variants by the features in use (see its
+// opening comment).
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
+// Depth only: the sun's shadow map and the view's first pass.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

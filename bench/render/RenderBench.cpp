@@ -1,11 +1,15 @@
 // Whole frames on the GPU at 1280 x 720 under whatever OpenGL the machine has (Mesa's software
 // renderer in CI), at each quality level (the last part of each name): a frame that only
-// clears, the garage as the game shows it (one car and its interface), 2,000 lit boxes under
-// the sun with its shadow, and a world of 100,000 boxes of which a few hundred are in view. Each
+// clears, the garage as the game shows it (one car and its interface), the city as the game
+// shows it (the car at the spawn point with all three areas streamed in, the chase camera and
+// the HUD) by day and by night with the street lights on, 2,000 lit boxes under the sun with its
+// shadow, and a world of 100,000 boxes of which a few hundred are in view. Each
 // reports its wall time per frame ("ms", the GPU finished), the main thread's CPU time per frame
 // ("cpu_ms", the benchmark's CPU column too) and its time as a multiple of the clear-only frame at
 // the same level, measured in the same run
-// ("x_clear"). Multisampling is the renderer's default: off on a software renderer.
+// ("x_clear"); the city frames also their CPU time over the garage frame's at the same level
+// ("x_garage_cpu") and the night frame its time over the day frame's ("x_day").
+// Multisampling is the renderer's default: off on a software renderer.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -14,6 +18,7 @@
 #include <map>
 
 #include "app/common/GameApp.h"
+#include "bench/common/CitySession.h"
 #include "engine/app/Application.h"
 #include "engine/app/QualitySettings.h"
 #include "engine/core/Engine.h"
@@ -52,8 +57,9 @@ Gpu& TheGpu() {
   return gpu;
 }
 
-// Per level, the clear-only frame's wall time and the garage frame's CPU time of this run.
-std::map<std::string, double> g_clearSeconds, g_garageCpu;
+// Per level, the clear-only frame's wall time, the garage frame's CPU time and the city frame's
+// wall time by day, of this run.
+std::map<std::string, double> g_clearSeconds, g_garageCpu, g_cityDay;
 const Engine* g_clearEngine = nullptr;  // the clear-only frame's, which has no ratio of its own
 
 double ThreadCpuSeconds() {
@@ -94,6 +100,7 @@ FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string
   const SceneStats& s = g.renderer->sceneStats();
   state.counters["draws"] = s.drawn;
   state.counters["batches"] = s.batches;
+  state.counters["triangles"] = s.triangles;
   state.SetLabel(quality.currentName() + " on " + g.window->glRenderer());
   return t;
 }
@@ -175,6 +182,42 @@ void TwoThousandLitBoxes(benchmark::State& state, std::string level) {
   TimeFrames(state, *e, level);
 }
 
+// One city for all the city frames: loading it takes longer than all of them.
+bench::CitySession* TheCity() {
+  static std::unique_ptr<bench::CitySession> city = [] {
+    return std::make_unique<bench::CitySession>(
+        [](Engine& e) { Application::Of(e).SetScreenSize(kW, kH); });
+  }();
+  return city.get();
+}
+
+void CityFrame(benchmark::State& state, std::string level, bool night) {
+  if (!Ready(state)) return;
+  bench::CitySession* city = TheCity();
+  if (!city->ready()) {
+    state.SkipWithError(("no city: " + city->error).c_str());
+    return;
+  }
+  // The switch stays where the last frame left it: day first, then night.
+  static bool isNight = false;
+  if (night != isNight) {
+    if (!city->Play("+0 press GameCanvas/DayNight\n")) {
+      state.SkipWithError("the day and night switch did not work");
+      return;
+    }
+    isNight = night;
+    city->Frames(1);
+  }
+  FrameTimes t = TimeFrames(state, city->engine(), level);
+  if (g_garageCpu.count(level)) state.counters["x_garage_cpu"] = t.cpu / g_garageCpu[level];
+  if (!night) g_cityDay[level] = t.wall;
+  if (night && g_cityDay.count(level)) state.counters["x_day"] = t.wall / g_cityDay[level];
+  state.counters["lights"] = TheGpu().renderer->sceneStats().pixelLights;
+  state.counters["glows"] = TheGpu().renderer->sceneStats().glows;
+}
+void CityDayFrame(benchmark::State& state, std::string level) { CityFrame(state, level, false); }
+void CityNightFrame(benchmark::State& state, std::string level) { CityFrame(state, level, true); }
+
 // 100,000 boxes on a 3.2 km square, a few hundred of them in the camera's 200 m of view: the
 // whole frame, culling and drawing, on the GPU (the engine's own share is in bench_engine).
 void Frame100kStaticObjects(benchmark::State& state, std::string level) {
@@ -214,6 +257,8 @@ void RegisterAll() {
   const std::pair<const char*, Frame> frames[] = {
       {"BM_ClearOnlyFrame", ClearOnlyFrame},
       {"BM_GarageFrame", GarageFrame},
+      {"BM_CityFrame", CityDayFrame},
+      {"BM_CityNightFrame", CityNightFrame},
       {"BM_TwoThousandLitBoxes", TwoThousandLitBoxes},
       {"BM_Frame100kStaticObjects", Frame100kStaticObjects}};
   for (auto [name, fn] : frames)
