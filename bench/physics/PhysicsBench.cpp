@@ -1,7 +1,8 @@
-// One fixed step of a driving world (a car on its four wheels amid fixed boxes), through the
-// engine and, for the same shapes, straight on Bullet with its own raycast vehicle stepped the
-// same way ("x_raw": the engine's step over the raw one measured in the same run); and refitting
-// a car's four wheels.
+// One fixed step of a driving world (a car on its four wheels amid fixed boxes, and the player's
+// car down the boulevard of the streamed city), through the engine and, for the same shapes,
+// straight on Bullet with its own raycast vehicle stepped the same way ("x_raw": the engine's
+// step over the raw one measured in the same run); what each car costs; and refitting a car's
+// four wheels.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/CitySession.h"
 #include "core/GameTypes.h"
 #include "customisation/VehicleCustomizer.h"
 #include "engine/content/Resources.h"
@@ -84,6 +86,10 @@ struct RawWorld {
   std::unique_ptr<btRigidBody> chassis;
   std::unique_ptr<btVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  // Triangle data the mesh shapes point into.
+  std::vector<std::unique_ptr<std::vector<btScalar>>> vertices;
+  std::vector<std::unique_ptr<std::vector<int>>> indices;
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> arrays;
   btRaycastVehicle::btVehicleTuning tuning;
   btTransform start;
 
@@ -117,18 +123,28 @@ struct RawWorld {
     }
   }
   void Fixed(Vec3 at, Vec3 size) {
-    auto shape = std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2));
-    // Fixed bodies rather than bare collision objects: the vehicle's rays see bodies only.
-    auto o = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape.get()));
     btTransform t;
     t.setIdentity();
     t.setOrigin({at.x, at.y, at.z});
-    o->setWorldTransform(t);
+    Fixed(t, std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2)));
+  }
+  // Fixed bodies rather than bare collision objects: the vehicle's rays see bodies only.
+  // Triggers take part as objects that answer nothing.
+  void Fixed(const btTransform& at, std::unique_ptr<btCollisionShape> shape, bool trigger = false) {
+    auto o = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape.get()));
+    o->setWorldTransform(at);
     o->setActivationState(ISLAND_SLEEPING);
+    if (trigger)
+      o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     world.addRigidBody(o.get());
     shapes.push_back(std::move(shape));
     objects.push_back(std::move(o));
+  }
+  void StartAt(Vec3 at, Quat facing) {
+    start.setOrigin({at.x, at.y + 0.9f, at.z});
+    start.setRotation({facing.x, facing.y, facing.z, facing.w});
+    Restart();
   }
   void Step() {
     for (int w = 2; w < 4; ++w) vehicle->applyEngineForce(4000, w);
@@ -137,6 +153,7 @@ struct RawWorld {
   }
   void Restart() {
     chassis->setWorldTransform(start);
+    chassis->setInterpolationWorldTransform(start);
     chassis->setLinearVelocity({0, 0, 0});
     chassis->setAngularVelocity({0, 0, 0});
   }
@@ -199,6 +216,126 @@ BENCHMARK(BM_PhysicsStepCarAnd10000Statics)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) { EngineStep(state, 2000); }
 BENCHMARK(BM_PhysicsStepCarAnd2000Statics)->Unit(benchmark::kMicrosecond);
+
+// The streamed city, once for both city steps: loading it takes longer than both.
+bench::CitySession& TheCity() {
+  static bench::CitySession city;
+  return city;
+}
+
+// The player's car at full throttle down the boulevard, back to its start before its end.
+constexpr int kBoulevardSteps = 600;
+
+void BM_PhysicsStepCity(benchmark::State& state) {
+  bench::CitySession& city = TheCity();
+  if (!city.ready()) {
+    state.SkipWithError(("no city: " + city.error).c_str());
+    return;
+  }
+  Engine& e = city.engine();
+  auto* car = e.Find("PlayerCar")->Get<VehicleController>();
+  const Transform& boulevard = e.Find("Landmarks/Boulevard")->transform();
+  car->externalInput = true;
+  car->throttleInput = 1;
+  car->steerInput = car->brakeInput = car->handbrakeInput = 0;
+  car->ResetCarToTransform(boulevard);
+  PhysicsWorld& physics = *PhysicsWorld::Of(e);
+  int steps = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    car->OnPhysicsStep();
+    physics.PhysicsStep(e, kStep);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (++steps % kBoulevardSteps == 0) {
+      state.PauseTiming();
+      car->ResetCarToTransform(boulevard);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["objects"] = static_cast<double>(physics.worldObjectCount());
+  state.counters["colliders"] = static_cast<double>(physics.staticCount());
+  state.counters["speed_kmh"] = car->speed;
+  if (g_rawStepSeconds > 0) state.counters["x_raw"] = seconds / steps / g_rawStepSeconds;
+}
+
+// Bullet's shape for a collider of the city, with its object's scale, or null.
+std::unique_ptr<btCollisionShape> RawShape(const Collider& c, Vec3 s, RawWorld& w) {
+  s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    Vec3 h = Vec3::Scale(box->size, s) * 0.5f;
+    return std::make_unique<btBoxShape>(btVector3(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)));
+  }
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c))
+    return std::make_unique<btSphereShape>(sphere->radius * std::max({s.x, s.y, s.z}));
+  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c))
+    return std::make_unique<btCapsuleShape>(
+        capsule->radius * std::max(s.x, s.z),
+        std::max(capsule->height * s.y - 2 * capsule->radius, 0.0f));
+  auto* mesh = dynamic_cast<const MeshCollider*>(&c);
+  if (!mesh || !mesh->mesh || mesh->mesh->indices.empty()) return nullptr;
+  auto v = std::make_unique<std::vector<btScalar>>();
+  for (Vec3 p : mesh->mesh->positions) {
+    Vec3 q = Vec3::Scale(p, s);
+    v->insert(v->end(), {q.x, q.y, q.z});
+  }
+  auto i =
+      std::make_unique<std::vector<int>>(mesh->mesh->indices.begin(), mesh->mesh->indices.end());
+  auto array = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(i->size() / 3), i->data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(v->size() / 3), v->data(), static_cast<int>(3 * sizeof(btScalar)));
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+  w.vertices.push_back(std::move(v));
+  w.indices.push_back(std::move(i));
+  w.arrays.push_back(std::move(array));
+  return shape;
+}
+
+// Every collider of the city that has no body, built straight on Bullet, and the raw car down
+// the same boulevard.
+void BM_RawBulletStepCity(benchmark::State& state) {
+  bench::CitySession& city = TheCity();
+  if (!city.ready()) {
+    state.SkipWithError(("no city: " + city.error).c_str());
+    return;
+  }
+  Engine& e = city.engine();
+  RawWorld w;
+  w.world.removeRigidBody(w.objects.front().get());  // its own test ground: the city has one
+  for (Collider* c : e.FindComponents<Collider>()) {
+    if (!c->inWorld() || c->attachedBody()) continue;
+    const Transform& t = c->transform();
+    auto shape = RawShape(*c, t.lossyScale(), w);
+    if (!shape) continue;
+    Quat r = t.rotation();
+    Vec3 at = t.position() + r * Vec3::Scale(c->center, t.lossyScale());
+    btTransform pose;
+    pose.setOrigin({at.x, at.y, at.z});
+    pose.setRotation({r.x, r.y, r.z, r.w});
+    w.Fixed(pose, std::move(shape), c->isTrigger);
+  }
+  const Transform& boulevard = e.Find("Landmarks/Boulevard")->transform();
+  w.StartAt(boulevard.position(), boulevard.rotation());
+  for (int i = 0; i < 50; ++i) w.Step();  // settle on the wheels
+  int steps = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    w.Step();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (++steps % kBoulevardSteps == 0) {
+      state.PauseTiming();
+      w.Restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["objects"] = static_cast<double>(w.world.getNumCollisionObjects());
+  state.counters["speed_kmh"] = w.chassis->getLinearVelocity().length() * 3.6f;
+  g_rawStepSeconds = seconds / steps;
+}
+
+BENCHMARK(BM_RawBulletStepCity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepCity)->Unit(benchmark::kMicrosecond);
 
 // What each car costs: eight cars lapping circles on the open test ground, far enough apart
 // never to meet, one fixed step per frame; the counter is the time per car and step.
