@@ -337,6 +337,23 @@ void BM_RawBulletStepCity(benchmark::State& state) {
 BENCHMARK(BM_RawBulletStepCity)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepCity)->Unit(benchmark::kMicrosecond);
 
+// From the press on Play in the garage to the city ready to drive, in the headless runner: the
+// three areas streamed in behind the loading overlay, which stays up for 3 s of game time.
+void BM_CityLoadBehindTheOverlay(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::CitySession city;
+    if (!city.ready()) {
+      state.SkipWithError(("no city: " + city.error).c_str());
+      return;
+    }
+    state.SetIterationTime(city.loadSeconds());
+  }
+}
+BENCHMARK(BM_CityLoadBehindTheOverlay)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
 // What each car costs: eight cars lapping circles on the open test ground, far enough apart
 // never to meet, one fixed step per frame; the counter is the time per car and step.
 void BM_PhysicsStepPerCar(benchmark::State& state) {
