@@ -7,11 +7,13 @@ struct RenderQuality {
   float resolutionScale = 1;  // of the 3D view; the interface is always drawn at full size
   bool shadows = true;        // the sun's shadows
   int shadowMapSize = 2048;
-  float shadowDistance = 60;  // metres from the camera that receive the sun's shadow
-  float drawDistance = 0;     // metres; 0 keeps each camera's far clip
-  int antiAliasing = 0;       // samples of the 3D view; 0 or 1: off
-  int pixelLights = 8;        // point and spot lights a pixel takes at most
-  float lightDistance = 150;  // metres; further lights only glow, they light nothing
+  float shadowDistance = 60;     // metres from the camera that receive the sun's shadow
+  float drawDistance = 0;        // metres; 0 keeps each camera's far clip
+  int antiAliasing = 0;          // samples of the 3D view; 0 or 1: off
+  int pixelLights = 8;           // point and spot lights a pixel takes at most
+  float lightDistance = 150;     // metres; further lights only glow, they light nothing
+  bool lightHighlights = true;   // point and spot lights give highlights as well as light
+  bool probeReflections = true;  // glossy surfaces mirror their probe's panorama
 };
 
 }  // namespace vx

@@ -57,6 +57,8 @@ RenderQuality Renderer::QualityOf(Engine& engine) {
   q.drawDistance = l.drawDistance;
   q.pixelLights = l.pixelLights;
   q.lightDistance = l.lightDistance;
+  q.lightHighlights = l.lightHighlights;
+  q.probeReflections = l.probeReflections;
   return q;
 }
 

@@ -134,7 +134,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Per instance: world matrix 16, normal matrix 9, surface 2, and one spare to keep rows aligned.
 constexpr int kInstanceFloats = 28;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
-// Point and spot lights a view takes per pixel at most, nearest first.
+// Point and spot lights a view takes per pixel at most, nearest first: three entries each in the
+// programs' block of 768.
 constexpr int kMaxGridLights = 256;
 // Cells of the light grid along each side, at most; they are never smaller than this.
 constexpr int kMaxGridCells = 64;
@@ -219,7 +220,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (lightGridTex_) glDeleteTextures(1, &lightGridTex_);
-  if (lightDataTex_) glDeleteTextures(1, &lightDataTex_);
+  if (lightBlock_) glDeleteBuffers(1, &lightBlock_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (glowVao_) glDeleteVertexArrays(1, &glowVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
@@ -283,7 +284,7 @@ bool SceneRenderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   };
   floatTexture(lightGridTex_);
-  floatTexture(lightDataTex_);
+  glGenBuffers(1, &lightBlock_);
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
@@ -292,9 +293,9 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
                                                       std::string* error) {
   auto& slot = programs_[shader << 16 | features];
   if (slot) return slot.get();
-  static const char* const kNames[] = {"MAIN_TEX",     "DETAIL",      "EMISSION_MAP",
-                                       "CLEAR_COAT",   "ENVIRONMENT", "SUN_SHADOW",
-                                       "LOCAL_LIGHTS", "TRANSPARENT", "INSTANCED"};
+  static const char* const kNames[] = {
+      "MAIN_TEX",   "DETAIL",       "EMISSION_MAP", "CLEAR_COAT", "ENVIRONMENT",
+      "SUN_SHADOW", "LOCAL_LIGHTS", "TRANSPARENT",  "INSTANCED",  "LOCAL_HIGHLIGHTS"};
   std::string defines;
   for (unsigned i = 0; i < std::size(kNames); ++i)
     if (features & (1u << i)) defines += std::string("#define ") + kNames[i] + " 1\n";
@@ -319,7 +320,8 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
   p->program.Set("uEmissionTex", 2);
   p->program.Set("uShadowMap", 3);
   p->program.Set("uLightGrid", 4);
-  p->program.Set("uLightData", 5);
+  const GLuint block = glGetUniformBlockIndex(p->program.id(), "LightBlock");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(p->program.id(), block, 0);
   p->program.Set("uEnvironmentTex", 6);
   slot = std::move(p);
   return slot.get();
@@ -513,6 +515,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     it.receiveShadows = r->receiveShadows;
     it.depth = Vec3::Dot(it.center - camPos_, camForward);
     reflection(it.center, it);
+    if (!q.probeReflections) it.environment = nullptr;
     it.order = static_cast<unsigned>(mp.kind) * 2 + (mp.transparent ? 1 : 0);
     (mp.transparent ? transparent_ : opaque_).push_back(it);
   };
@@ -543,6 +546,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     target.Bind();
   }
   BuildLightGrid(frustum, q);
+  highlights_ = q.lightHighlights;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -679,7 +683,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj) {
   unsigned frame = 0;
   if (shadowOn_) frame |= kSunShadow;
-  if (gridSlots_ > 0) frame |= kLocalLights;
+  if (gridSlots_ > 0) frame |= kLocalLights | (highlights_ ? kLocalHighlights : 0u);
   if (blend) frame |= kTransparent;
   SurfaceProgram* current = nullptr;
   const MaterialParams* currentMat = nullptr;
@@ -794,8 +798,6 @@ void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
   glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE4);
   glBindTexture(GL_TEXTURE_2D, lightGridTex_);
-  glActiveTexture(GL_TEXTURE5);
-  glBindTexture(GL_TEXTURE_2D, lightDataTex_);
 }
 
 void SceneRenderer::BindMaterial(SurfaceProgram& p, const MaterialParams& m) {
@@ -918,9 +920,9 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   for (std::size_t k = 0; k < local_.size(); ++k) {
     const LightData& l = lights_[static_cast<size_t>(local_[k])];
     const float f = localFade_[k];
-    lightData_.insert(lightData_.end(),
-                      {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x * f, l.color.y * f,
-                       l.color.z * f, l.color.w, l.spot.x, l.spot.y, l.spot.z, l.spot.w});
+    lightData_.insert(lightData_.end(), {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x * f,
+                                         l.color.y * f, l.color.z * f, 1 / (l.range * l.range),
+                                         l.spot.x, l.spot.y, l.spot.z, l.spot.w});
   }
   glActiveTexture(GL_TEXTURE4);
   glBindTexture(GL_TEXTURE_2D, lightGridTex_);
@@ -934,14 +936,12 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, gridCellsZ_, GL_RGBA, GL_FLOAT,
                     gridData_.data());
   }
-  glActiveTexture(GL_TEXTURE5);
-  glBindTexture(GL_TEXTURE_2D, lightDataTex_);
-  const int rows = static_cast<int>(local_.size());
-  if (rows > lightDataRows_) {
-    lightDataRows_ = std::max(rows, 16);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 3, lightDataRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
-  }
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, rows, GL_RGBA, GL_FLOAT, lightData_.data());
+  // The whole block, as the programs declare it.
+  lightData_.resize(static_cast<std::size_t>(kMaxGridLights) * 12, 0.0f);
+  glBindBuffer(GL_UNIFORM_BUFFER, lightBlock_);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(lightData_.size() * sizeof(float)),
+               lightData_.data(), GL_STREAM_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightBlock_);
   glActiveTexture(GL_TEXTURE0);
 }
 

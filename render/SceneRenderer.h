@@ -121,7 +121,8 @@ class SceneRenderer {
     kLocalLights = 64,
     kTransparent = 128,
     kInstanced = 256,  // the pose from per-instance attributes rather than uniforms
-    kAllFeatures = 511,
+    kLocalHighlights = 512,
+    kAllFeatures = 1023,
   };
   SurfaceProgram* Program(Shader shader, unsigned features, std::string* error = nullptr);
   // Gives the program the pose of `count` instances from `first` on.
@@ -136,8 +137,8 @@ class SceneRenderer {
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   unsigned emptyVao_ = 0, instanceVbo_ = 0, glowVao_ = 0, glowVbo_ = 0;
-  unsigned lightGridTex_ = 0, lightDataTex_ = 0;
-  int lightGridW_ = 0, lightGridH_ = 0, lightDataRows_ = 0;
+  unsigned lightGridTex_ = 0, lightBlock_ = 0;
+  int lightGridW_ = 0, lightGridH_ = 0;
   SceneStats stats_;
   bool plain_ = false;
   RenderRegistry* registry_ = nullptr;  // of the engine last drawn
@@ -166,6 +167,7 @@ class SceneRenderer {
   Vec2 gridOrigin_{};
   float gridCell_ = 0;
   int gridCellsX_ = 0, gridCellsZ_ = 0, gridSlots_ = 0;
+  bool highlights_ = true;  // the light grid's lights give highlights
   // Filled per camera.
   Vec3 camPos_{};
   Color ambientSky_, ambientEquator_, ambientGround_, fogColor_;

@@ -59,7 +59,7 @@ const char* const kLitFragment = R"(
 // rather than skipped at run time, which a software renderer cannot do cheaply.
 //   MAIN_TEX, DETAIL, EMISSION_MAP, CLEAR_COAT   the material's
 //   ENVIRONMENT                                  the probe around the object has a panorama
-//   SUN_SHADOW, LOCAL_LIGHTS                     the frame's
+//   SUN_SHADOW, LOCAL_LIGHTS, LOCAL_HIGHLIGHTS   the frame's (highlights of the local lights)
 //   TRANSPARENT                                  the back-to-front pass
 in vec3 vWorld;
 in vec3 vNormal;
@@ -98,8 +98,12 @@ uniform vec4 uDirColor[4];     // rgb: colour times intensity
 // Point and spot lights, found per pixel through a grid over the ground plane: each cell lists
 // up to uGridSlots lights (index + 1, 0 ends the list), four to a texel.
 uniform sampler2D uLightGrid;
-uniform sampler2D uLightData;  // a row per light: position and kind (1 point, 2 spot), colour
-                               // times intensity and range, spot direction and cosine
+// Three entries per light: position and kind (1 point, 2 spot), colour times intensity and
+// 1 / range squared, spot direction and cosine. A block of uniforms: read far cheaper than a
+// texture here, and within the smallest block every driver offers (16 KB).
+layout(std140) uniform LightBlock {
+  vec4 uLightData[768];
+};
 uniform vec4 uGrid;            // xy: the grid's corner on the ground, z: cell size
 uniform ivec2 uGridCells;
 uniform int uGridSlots;
@@ -180,21 +184,24 @@ void AddLight(vec3 n, vec3 v, vec3 l, vec3 radiance) {
 
 #ifdef LOCAL_LIGHTS
 void AddLocalLight(int index, vec3 n, vec3 v) {
-  vec4 pos = texelFetch(uLightData, ivec2(0, index), 0);
-  vec4 color = texelFetch(uLightData, ivec2(1, index), 0);
+  vec4 pos = uLightData[index * 3];
+  vec4 color = uLightData[index * 3 + 1];
   vec3 d = pos.xyz - vWorld;
-  float dist = length(d);
-  float q = dist / max(color.w, 1e-3);
-  float r = clamp(1.0 - q * q, 0.0, 1.0);
+  float d2 = dot(d, d);
+  float r = clamp(1.0 - d2 * color.w, 0.0, 1.0);
   if (r <= 0.0) return;
-  vec3 l = d / max(dist, 1e-4);
+  vec3 l = d * inversesqrt(max(d2, 1e-8));
   float atten = r * r;
   if (pos.w > 1.5) {
-    vec4 spot = texelFetch(uLightData, ivec2(2, index), 0);
+    vec4 spot = uLightData[index * 3 + 2];
     float c = dot(-l, spot.xyz);
     atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
   }
+#ifdef LOCAL_HIGHLIGHTS
   AddLight(n, v, l, color.rgb * atten);
+#else
+  gDiffuse += color.rgb * atten * max(dot(n, l), 0.0);
+#endif
 }
 #endif
 

@@ -286,6 +286,9 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
       if (auto* img = dynamic_cast<const Image*>(comp.get())) {
         Color c = img->color;
         c.a = img->drawnAlpha() * e.alpha;
+        // A clear image draws nothing: a faded-out overlay would otherwise blend a whole
+        // screen of pixels every frame for no change.
+        if (c.a <= 0.001f) continue;
         if (pressed) c = Color(c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a);
         Rect rect = e.rect;
         float u0 = 0, v0 = 1, u1 = 1, v1 = 0;  // top-left, bottom-right

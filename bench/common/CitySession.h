@@ -102,8 +102,14 @@ class CitySession {
     return true;
   }
 
+  // Each session its own folder, so each starts a fresh profile.
   std::filesystem::path root_ =
-      std::filesystem::temp_directory_path() / ("vx-bench-city-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() /
+      ("vx-bench-city-" + std::to_string(::getpid()) + "-" + std::to_string(Sessions()++));
+  static int& Sessions() {
+    static int n = 0;
+    return n;
+  }
   std::function<void(Engine&)> beforeFrame_;
   std::unique_ptr<LoopbackTimeServer> server_;
   std::unique_ptr<GameApp> app_;

@@ -3,7 +3,8 @@
 // content/Resources/Settings/Quality.json:
 //   {"type": "QualityLevels", "start": "HIGH", "levels": [
 //     {"name": "LOW", "resolutionScale": 0.7, "shadows": false, "shadowDistance": 0,
-//      "drawDistance": 250, "antiAliasing": 0, "pixelLights": 2, "lightDistance": 60}, ...]}
+//      "drawDistance": 250, "antiAliasing": 0, "pixelLights": 2, "lightDistance": 60,
+//      "lightHighlights": false, "probeReflections": false}, ...]}
 // Missing or damaged content gives an error line and the built-in LOW, MID and HIGH.
 // The front end applies the level in force: it looks at revision() and, when the last change
 // asked for them, also makes the expensive changes (anti-aliasing, render targets).
@@ -22,11 +23,13 @@ struct QualityLevel {
   std::string name;
   float resolutionScale = 1;  // of the window's pixels
   bool shadows = true;
-  float shadowDistance = 60;  // metres
-  float drawDistance = 1000;  // a hint for cameras and streaming, metres
-  int antiAliasing = 0;       // samples; 0 = off (an expensive change)
-  int pixelLights = 8;        // point and spot lights lighting one pixel, at most 8
-  float lightDistance = 150;  // metres: lights further away only glow
+  float shadowDistance = 60;     // metres
+  float drawDistance = 1000;     // a hint for cameras and streaming, metres
+  int antiAliasing = 0;          // samples; 0 = off (an expensive change)
+  int pixelLights = 8;           // point and spot lights lighting one pixel, at most 8
+  float lightDistance = 150;     // metres: lights further away only glow
+  bool lightHighlights = true;   // point and spot lights give glossy highlights too
+  bool probeReflections = true;  // glossy surfaces mirror their probe's panorama
 
   static void Describe(Fields<QualityLevel>& f) {
     f.field("name", &QualityLevel::name)
@@ -36,7 +39,9 @@ struct QualityLevel {
         .field("drawDistance", &QualityLevel::drawDistance)
         .field("antiAliasing", &QualityLevel::antiAliasing)
         .field("pixelLights", &QualityLevel::pixelLights)
-        .field("lightDistance", &QualityLevel::lightDistance);
+        .field("lightDistance", &QualityLevel::lightDistance)
+        .field("lightHighlights", &QualityLevel::lightHighlights)
+        .field("probeReflections", &QualityLevel::probeReflections);
   }
 };
 

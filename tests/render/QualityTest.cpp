@@ -97,6 +97,8 @@ TEST_F(QualityTest, TheContentsLevelsReachTheRenderer) {
   EXPECT_FALSE(q.shadows);
   EXPECT_LT(q.resolutionScale, 1);
   EXPECT_LT(q.pixelLights, levels.levels()[static_cast<size_t>(high)].pixelLights);
+  EXPECT_FALSE(q.lightHighlights);
+  EXPECT_FALSE(q.probeReflections);
   EXPECT_EQ(q.antiAliasing, samplesOf(low));
 
   // HIGH without its expensive changes keeps LOW's samples; with them it takes its own.
