@@ -217,6 +217,25 @@ BENCHMARK(BM_PhysicsStepCarAnd10000Statics)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStepCarAnd2000Statics(benchmark::State& state) { EngineStep(state, 2000); }
 BENCHMARK(BM_PhysicsStepCarAnd2000Statics)->Unit(benchmark::kMicrosecond);
 
+// From the press on Play in the garage to the city ready to drive, in the headless runner: the
+// three areas streamed in behind the loading overlay, which stays up for 3 s of game time.
+// Before the other city benchmarks: two games in one process would share the loading screen's
+// static fields.
+void BM_CityLoadBehindTheOverlay(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::CitySession city;
+    if (!city.ready()) {
+      state.SkipWithError(("no city: " + city.error).c_str());
+      return;
+    }
+    state.SetIterationTime(city.loadSeconds());
+  }
+}
+BENCHMARK(BM_CityLoadBehindTheOverlay)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
 // The streamed city, once for both city steps: loading it takes longer than both.
 bench::CitySession& TheCity() {
   static bench::CitySession city;
@@ -336,23 +355,6 @@ void BM_RawBulletStepCity(benchmark::State& state) {
 
 BENCHMARK(BM_RawBulletStepCity)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepCity)->Unit(benchmark::kMicrosecond);
-
-// From the press on Play in the garage to the city ready to drive, in the headless runner: the
-// three areas streamed in behind the loading overlay, which stays up for 3 s of game time.
-void BM_CityLoadBehindTheOverlay(benchmark::State& state) {
-  for (auto _ : state) {
-    bench::CitySession city;
-    if (!city.ready()) {
-      state.SkipWithError(("no city: " + city.error).c_str());
-      return;
-    }
-    state.SetIterationTime(city.loadSeconds());
-  }
-}
-BENCHMARK(BM_CityLoadBehindTheOverlay)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(2);
 
 // What each car costs: eight cars lapping circles on the open test ground, far enough apart
 // never to meet, one fixed step per frame; the counter is the time per car and step.
