@@ -3,7 +3,8 @@
 // a colour of 0.5 in a material is half brightness on screen.
 namespace vx::shaders {
 
-// Mesh vertex stage shared by the lit, projector and shadow programs.
+// Mesh vertex stage of the lit, unlit and projector programs; INSTANCED takes the pose per
+// instance, else from uniforms.
 extern const char* const kMeshVertex;
 // Lit surface: main colour and texture, detail layer, emission, hemisphere ambient, lights,
 // the sun's shadow, reflections, clear coat; built in variants by the features in use (see its
