@@ -160,7 +160,7 @@ TEST_F(CitySessionTest, ARearDriveCarHoldsADriftOnTheApronOnTheKeyboard) {
     now = look(keys);
     if (t < 1) continue;  // the tail still swinging out
     ++looks;
-    const Probe& car = Probes().back();
+    const Probe car = Probes().back();
     sliding += now > 10 && now < 70;
     widest = std::max(widest, std::fabs(now));
     slowest = std::min(slowest, car.kmh);
