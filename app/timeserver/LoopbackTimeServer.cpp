@@ -21,9 +21,10 @@ struct LoopbackTimeServer::Impl {
   std::thread thread;
   std::atomic<bool> loopEnded{false};
 
-  std::mutex mutex;
-  std::condition_variable stopping;
+  mutable std::mutex mutex;
+  std::condition_variable stopping;  // also told when held answers are let go
   bool stopped = false;
+  bool held = false;
   std::chrono::milliseconds delay{0};
   TimeAnswerFault fault = TimeAnswerFault::None;
   std::string fixedAnswer;
@@ -60,6 +61,11 @@ LoopbackTimeServer::LoopbackTimeServer(LoopbackTimeServerOptions options)
     {
       std::unique_lock lock(state.mutex);
       if (state.stopping.wait_for(lock, state.delay, [&] { return state.stopped; })) {
+        response.status = 503;
+        return;
+      }
+      state.stopping.wait(lock, [&] { return state.stopped || !state.held; });
+      if (state.stopped) {
         response.status = 503;
         return;
       }
@@ -143,6 +149,24 @@ void LoopbackTimeServer::SetDelay(std::chrono::milliseconds delay) {
 void LoopbackTimeServer::SetFault(TimeAnswerFault fault) {
   std::lock_guard lock(impl_->mutex);
   impl_->fault = fault;
+}
+
+void LoopbackTimeServer::Hold() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->held = true;
+}
+
+void LoopbackTimeServer::Release() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->held = false;
+  }
+  impl_->stopping.notify_all();
+}
+
+bool LoopbackTimeServer::holding() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->held;
 }
 
 }  // namespace vx

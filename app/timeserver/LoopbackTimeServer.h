@@ -2,7 +2,8 @@
 // An HTTPS time endpoint on 127.0.0.1: every GET is answered with the current UTC time in
 // ISO 8601 ("2026-12-22T21:54:06.123Z"). It signs its own certificate with its own CA, kept
 // under <data folder>/timeserver/, so that the game can play without the internet and tests can
-// run the time client end to end. It can be told to answer late or badly.
+// run the time client end to end. It can be told to answer late or badly, or to hold its answers
+// until it is told to let them go.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -51,6 +52,12 @@ class LoopbackTimeServer {
   // Take effect from the next request on.
   void SetDelay(std::chrono::milliseconds delay);
   void SetFault(TimeAnswerFault fault);
+  // While held, requests still arrive (requestsReceived() counts them) but no answer leaves until
+  // Release(): a fixed-step test makes an answer as late as it likes in its own game time, where
+  // a delay would count wall-clock time that a loaded machine stretches.
+  void Hold();
+  void Release();
+  bool holding() const;
 
   int requestsReceived() const { return requestsReceived_.load(); }
   int answersGiven() const { return answersGiven_.load(); }

@@ -101,6 +101,7 @@ struct TimeService::Worker {
 
   std::mutex mutex;
   std::condition_variable finishedChanged;
+  std::condition_variable resultsChanged;  // a completion was published
   std::vector<Job> incoming;
   std::deque<Completion> completed;
   bool stop = false;
@@ -117,6 +118,7 @@ struct TimeService::Worker {
     std::lock_guard lock(mutex);
     if (!multi) {
       completed.push_back({job.id, job.kind, false, "the HTTP client could not be started", {}});
+      resultsChanged.notify_all();
       return;
     }
     incoming.push_back(job);
@@ -132,6 +134,7 @@ struct TimeService::Worker {
   void Publish(Completion completion) {
     std::lock_guard lock(mutex);
     completed.push_back(std::move(completion));
+    resultsChanged.notify_all();
   }
 
   CURLcode Configure(Transfer& t) {
@@ -334,6 +337,14 @@ void TimeService::ProbeConnection(ProbeCallback callback) {
 std::size_t TimeService::CompletedWaiting() const {
   std::lock_guard lock(worker_->mutex);
   return worker_->completed.size() + pending_->ready.size();
+}
+
+bool TimeService::AwaitResults(std::chrono::milliseconds limit) {
+  std::unique_lock lock(worker_->mutex);
+  // A request not yet delivered has its result on the worker's list, on ours, or not yet at all.
+  return worker_->resultsChanged.wait_for(lock, limit, [this] {
+    return worker_->completed.size() + pending_->ready.size() >= pending_->callbacks.size();
+  });
 }
 
 std::size_t TimeService::Poll() {

@@ -8,6 +8,7 @@
 //   every frame: time.Poll();
 //
 // Destroying the service abandons whatever is still running; its callbacks never run.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ class TimeService {
   bool RequestInFlight() const { return timeRequestsInFlight_ > 0; }
   // Results finished on the worker and waiting for the next Poll().
   std::size_t CompletedWaiting() const;
+  // Blocks until every request started so far has finished on the worker, its result waiting for
+  // the next Poll(), or until `limit` has passed (false then). A fixed-step run against an
+  // endpoint it serves itself awaits the answers this way, so that how long a request really
+  // took never shows in its game time.
+  bool AwaitResults(std::chrono::milliseconds limit);
 
   // Runs the callbacks of every finished request, in the order they finished, on the calling
   // thread. Returns how many ran. A callback may start new requests.

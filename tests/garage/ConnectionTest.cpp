@@ -1,10 +1,9 @@
 // The garage's connection watchdog against the loopback time endpoint: a failing server, a
 // server that answers after seven seconds, and the recovery that closes the no-connection
-// screen a second after the first good answer.
+// screen a second after the first good answer. The fixture's frames await the endpoint's
+// answers, and a late answer is one the endpoint holds for as long as the test says in game
+// time, so no outcome here depends on how fast the machine runs.
 #include <gmock/gmock.h>
-
-#include <chrono>
-#include <thread>
 
 #include "GarageFixture.h"
 #include "app/timeserver/LoopbackTimeServer.h"
@@ -14,8 +13,6 @@
 
 namespace vx::test {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr const char* kScreen = "InternetScreen";
 constexpr const char* kStatus = "GarageCanvas/TopBar/ConnectionText";
@@ -27,7 +24,8 @@ class ConnectionTest : public GarageFixture {
     Boot();
     world().serverTimeSuccess = false;
     world().dailyBonusReceived = true;  // the bonus is not under test here
-    engine_->AddSystem<TimeClient>(server.ClientSettings());
+    engine_->AddSystem<TimeClient>(PatientClientSettings(server));
+    timeServer_ = &server;
     Profile([](DataFactoryManager&) {});
     engine_->scenes().LoadNow("Garage");
   }
@@ -36,16 +34,15 @@ class ConnectionTest : public GarageFixture {
     o.dataFolder = dir_ / "endpoint";
     return o;
   }
-  // Frames, letting real time pass for the server, until `done` holds (at most `realLimit`).
-  bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds realLimit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + realLimit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
+  // Frames until `done` holds, at most `seconds` of game time.
+  bool FramesUntil(const std::function<bool()>& done, double seconds = 20) {
+    for (int n = 0; !done(); ++n) {
+      if (n > seconds / kDt) return false;
       Frames(1);
-      std::this_thread::sleep_for(2ms);
     }
     return true;
   }
+  bool Asking() { return TimeClient::Of(*engine_)->RequestInFlight(); }
   bool Orbit() { return Menu()->cameraControl->operatePermit; }
   float GarageTime() { return Menu()->garageTime; }
   int Log(const char* line) { return engine_->log().Count(line); }
@@ -69,7 +66,7 @@ TEST_F(ConnectionTest, AFailingServerShowsTheScreenUntilAPollSucceeds) {
   EXPECT_TRUE(Shown(kScreen));
 
   server.SetFault(TimeAnswerFault::None);
-  ASSERT_TRUE(FramesUntil([&] { return Log("Main Time Called") == 1; }, 30s));
+  ASSERT_TRUE(FramesUntil([&] { return Log("Main Time Called") == 1; }, 30));
   const float answered = GarageTime();
   EXPECT_TRUE(world().serverTimeSuccess);
   EXPECT_TRUE(Orbit());
@@ -84,27 +81,29 @@ TEST_F(ConnectionTest, AFailingServerShowsTheScreenUntilAPollSucceeds) {
 }
 
 TEST_F(ConnectionTest, AnAnswerAfterSevenSecondsIsLateButStillTaken) {
-  auto o = Options();
-  o.delay = 7000ms;
-  LoopbackTimeServer server(o);
+  LoopbackTimeServer server(Options());
+  server.Hold();
   Open(server);
-  ASSERT_TRUE(FramesUntil([&] { return server.requestsReceived() >= 1; }));
-  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(FramesUntil([&] { return Asking(); }));
+  const double asked = GarageTime();
   Frames(2);
   EXPECT_EQ(TextAt(kStatus), "connecting...");
   EXPECT_FALSE(Shown(kScreen));
 
-  // Game time runs ahead of the server's seven real seconds: past the five-second time-out the
-  // connection counts as lost.
+  // Past the five-second time-out the connection counts as lost; the request goes on.
   Seconds(5.2);
-  ASSERT_LT(std::chrono::steady_clock::now() - asked, 6s) << "this machine is too slow to tell";
   EXPECT_TRUE(Shown(kScreen));
   EXPECT_FALSE(Orbit());
   Frames(1);
   EXPECT_EQ(TextAt(kStatus), "connection failed!");
   EXPECT_EQ(Log("Main Time Called"), 0);
+  EXPECT_TRUE(Asking());
 
-  ASSERT_TRUE(FramesUntil([&] { return Log("Main Time Called") == 1; }));
+  // The answer seven seconds after the question.
+  Seconds(asked + 7 - GarageTime());
+  server.Release();
+  Frames(1);
+  EXPECT_EQ(Log("Main Time Called"), 1);
   EXPECT_TRUE(world().serverTimeSuccess);
   EXPECT_TRUE(Orbit());
   EXPECT_EQ(TextAt(kStatus), "connection successful");
@@ -168,15 +167,15 @@ TEST_F(ConnectionTest, AGoodPollBehindAnOpenOverlayLeavesTheOrbitOff) {
 // The clock and the daily-bonus decision live in the world, which outlives the garage: an
 // answer that comes after the player left the scene still sets them.
 TEST_F(ConnectionTest, AnAnswerAfterTheGarageIsGoneStillReachesTheWorld) {
-  auto o = Options();
-  o.delay = 1500ms;
-  LoopbackTimeServer server(o);
+  LoopbackTimeServer server(Options());
+  server.Hold();
   Open(server);
   world().dailyBonusReceived = false;
-  ASSERT_TRUE(FramesUntil([&] { return server.requestsReceived() >= 1; }));
+  ASSERT_TRUE(FramesUntil([&] { return Asking(); }));
   engine_->scenes().Unload("Garage");
   Frames(1);
   ASSERT_EQ(Menu(), nullptr);
+  server.Release();
   ASSERT_TRUE(FramesUntil([&] { return world().serverTimeSuccess; }));
   EXPECT_TRUE(world().dailyBonusReceived);
   EXPECT_TRUE(world().dailyBonusAvailable);  // a fresh profile's first day, paid on next entry

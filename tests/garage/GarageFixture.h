@@ -23,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "garage/VX_MainMenuManager.h"
 #include "platform/nrbf/Decoder.h"
+#include "tests/support/LoopbackTime.h"
 #include "tests/support/TestSupport.h"
 
 namespace vx::test {
@@ -117,7 +118,10 @@ class GarageFixture : public ::testing::Test {
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step(kDt);
+    for (int i = 0; i < n; ++i) {
+      if (timeServer_) AwaitTimeAnswers(*engine_, *timeServer_);
+      engine_->Step(kDt);
+    }
   }
   void Seconds(double s) { Frames(static_cast<int>(s / kDt + 0.5)); }
 
@@ -131,6 +135,8 @@ class GarageFixture : public ::testing::Test {
   fs::path dir_ = scratch_.path();
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<VX_Cars> catalogue_;
+  // The loopback endpoint the engine's time client asks, when a test gives it one.
+  const LoopbackTimeServer* timeServer_ = nullptr;
 };
 
 }  // namespace vx::test

@@ -26,6 +26,7 @@
 #include "render/FrontEnd.h"
 #include "render/Mat4.h"
 #include "render/Renderer.h"
+#include "tests/support/LoopbackTime.h"
 
 namespace vx::test {
 namespace {
@@ -50,8 +51,7 @@ class WindowSmokeTest : public ::testing::Test {
     AppOptions o;
     o.dataDir = (data_ / "data").string();
     o.contentDir = VX_CONTENT_DIR;
-    o.timeArgs = {"--time-endpoint", server_->endpoint(), "--time-ca",
-                  server_->certificates().caCert.string()};
+    o.timeArgs = PatientTimeArgs(*server_);
     app_ = std::make_unique<GameApp>(o);
     FrontEndOptions fo;
     fo.window.width = kW;
@@ -78,9 +78,10 @@ class WindowSmokeTest : public ::testing::Test {
     Scene* s = engine().scenes().active();
     return s ? s->name() : "";
   }
-  // One frame as the window plays it, at a fixed step.
+  // One frame as the window plays it, at a fixed step, the time endpoint's answers awaited.
   void Frame() {
     ASSERT_TRUE(front_->PollEvents(engine()));
+    AwaitTimeAnswers(engine(), *server_);
     front_->BeginFrame(engine());
     app_->Frame(1.0f / 60);
     front_->EndFrame(engine());

@@ -23,8 +23,9 @@ class CityRun : public PlayerRun {
     ASSERT_TRUE(Until([&] { return Shown("GarageCanvas/Popup/Close"); }));
     Press("GarageCanvas/Popup/Close");
   }
-  // Plays `text` from now on until every line has run; any failed line fails the test.
-  void Script(const std::string& text, std::chrono::seconds limit = 60s) {
+  // Plays `text` from now on until every line has run; any failed line fails the test. The
+  // script's awaits bound its waits; `limit` (run time) only stops one that never ends.
+  void Script(const std::string& text, double limit = 600) {
     std::string error;
     ASSERT_TRUE(app_->script().Parse(text, error)) << error;
     ASSERT_TRUE(Until(

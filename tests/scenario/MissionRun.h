@@ -1,8 +1,7 @@
 #pragma once
 // A player's run at the city's missions, through the headless runner's script actions on the
-// real content. Long scripts run frame after frame as the runner runs them, pausing for the
-// wall clock only while a network time request is out, so a run of many minutes of game time
-// stays quick and a healthy time endpoint never looks slow.
+// real content. Long scripts run frame after frame as the runner runs them, so a run of many
+// minutes of game time stays quick.
 #include <functional>
 #include <string>
 
@@ -11,7 +10,6 @@
 #include "core/VX_Mission.h"
 #include "driving/VX_GameManager.h"
 #include "engine/content/Resources.h"
-#include "platform/time/TimeClient.h"
 
 namespace vx::test {
 
@@ -33,7 +31,6 @@ class MissionRun : public CityRun {
   void Play(const std::string& text, double gameSeconds, const std::function<void()>& each = {}) {
     std::string error;
     ASSERT_TRUE(app_->script().Parse(text, error)) << error;
-    if (auto* time = engine().system<TimeClient>()) time->SetPaceToRealTime(true);
     const int frames = static_cast<int>(gameSeconds / kDt);
     int i = 0;
     for (; i < frames && !app_->script().finished(); ++i) {

@@ -1,7 +1,9 @@
 #pragma once
 // A run of the whole game as the headless runner plays it, from the boot scene, with the
 // loopback time endpoint and a scratch data folder. Buttons are pressed through the runner's
-// own script action, so a press reaches exactly what a scripted player's would.
+// own script action, so a press reaches exactly what a scripted player's would. Every frame
+// awaits the endpoint's answers (tests/support/LoopbackTime.h), so a run is the same frame for
+// frame however loaded the machine, and every limit below is one of game time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/common/GameApp.h"
@@ -23,12 +24,12 @@
 #include "garage/VX_MainMenuManager.h"
 #include "platform/nrbf/Decoder.h"
 #include "platform/nrbf/Encoder.h"
+#include "tests/support/LoopbackTime.h"
 #include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 class PlayerRun : public ::testing::Test {
  protected:
@@ -62,9 +63,7 @@ class PlayerRun : public ::testing::Test {
     app_.reset();
     AppOptions o;
     o.dataDir = dataDir().string();
-    if (server_)
-      o.timeArgs = {"--time-endpoint", server_->endpoint(), "--time-ca",
-                    server_->certificates().caCert.string()};
+    if (server_) o.timeArgs = PatientTimeArgs(*server_);
     app_ = std::make_unique<GameApp>(o);
     ASSERT_TRUE(app_->Start());
     ASSERT_TRUE(Until([&] { return Shown("GarageCanvas/MainScreen/NextCar") && Built(); }))
@@ -72,17 +71,19 @@ class PlayerRun : public ::testing::Test {
   }
 
   Engine& engine() { return app_->engine(); }
-  void Frame() { app_->Frame(kDt); }
+  void Frame() {
+    if (server_) AwaitTimeAnswers(engine(), *server_);
+    app_->Frame(kDt);
+  }
   void Play(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Frame();
   }
-  // Frames until `done`, giving the time endpoint real time to answer.
-  bool Until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+  // Frames until `done`, for at most `seconds` of run time (unscaled: a frozen game counts).
+  bool Until(const std::function<bool()>& done, double seconds = 30) {
+    const double end = engine().time().realTimeSinceLaunch() + seconds;
     while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
+      if (engine().time().realTimeSinceLaunch() > end) return false;
       Frame();
-      std::this_thread::sleep_for(1ms);
     }
     return true;
   }

@@ -20,8 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Upper bound for any wait below; a healthy run needs a small part of it.
-constexpr auto kPatience = 15s;
+// Upper bound for any wait below, beyond the client's time-outs; a healthy run needs a small part
+// of it, a sanitizer build on a machine loaded several times over a larger one.
+constexpr auto kPatience = 150s;
 
 struct TimeResult {
   bool success = false;
@@ -50,10 +51,11 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-// Short time-outs keep failing cases quick; all still far above what loopback needs.
-TimeSettings Quick(TimeSettings settings) {
-  settings.connectTimeout = 3s;
-  settings.transferTimeout = 6s;
+// No case ends on the client's own time-outs (the one that measures the transfer time-out sets
+// its own): a failing case fails at once. So they stand far above what a loaded machine needs.
+TimeSettings Patient(TimeSettings settings) {
+  settings.connectTimeout = 60s;
+  settings.transferTimeout = 90s;
   return settings;
 }
 
@@ -123,7 +125,7 @@ class TimeServiceTest : public ::testing::Test {
 
 TEST_F(TimeServiceTest, DeliversTheServersTimeInUtcOnThePollingThread) {
   const auto server = Serve();
-  TimeService service(Quick(server->ClientSettings()));
+  TimeService service(Patient(server->ClientSettings()));
   const UtcTime before = UtcTime::Now();
   const TimeResult result = AskOnce(service);
   const UtcTime after = UtcTime::Now();
@@ -145,7 +147,7 @@ TEST_F(TimeServiceTest, ConvertsAnswersWithOffsetsToUtc) {
     LoopbackTimeServerOptions options;
     options.fixedAnswer = kAnswers[i];
     const auto server = Serve(options);
-    TimeService service(Quick(server->ClientSettings()));
+    TimeService service(Patient(server->ClientSettings()));
     const TimeResult result = AskOnce(service);
     ASSERT_TRUE(result.success) << result.error;
     EXPECT_EQ(result.time, expected[i]);
@@ -193,7 +195,7 @@ TEST_F(TimeServiceTest, ReportsFailuresWithReasonAndTheMinimumDate) {
     options.fault = c.fault;
     options.fixedAnswer = c.fixedAnswer;
     const auto server = Serve(options);
-    TimeSettings settings = Quick(server->ClientSettings());
+    TimeSettings settings = Patient(server->ClientSettings());
     if (c.endpoint) settings.endpoint = c.endpoint(*server);
     TimeService service(settings);
     const TimeResult result = AskOnce(service);
@@ -224,7 +226,7 @@ TEST_F(TimeServiceTest, RefusesEndpointsItCannotTrust) {
     options.dataFolder = folder.path();
     options.certificateHosts = c.certificateHosts;
     const auto server = Serve(options);
-    TimeSettings settings = Quick(server->ClientSettings());
+    TimeSettings settings = Patient(server->ClientSettings());
     if (c.caFile == "system") settings.caFile.clear();
     if (c.caFile == "other") settings.caFile = other.caCert.string();
     TimeService service(settings);
@@ -255,7 +257,7 @@ TEST_F(TimeServiceTest, ProbeReportsWhetherTheRequestGotThrough) {
     LoopbackTimeServerOptions options;
     options.fault = c.fault;
     const auto server = Serve(options);
-    TimeSettings settings = Quick(server->ClientSettings());
+    TimeSettings settings = Patient(server->ClientSettings());
     if (!c.listening) settings.endpoint = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
     TimeService service(settings);
     EXPECT_EQ(ProbeOnce(service), c.ok);
@@ -263,10 +265,9 @@ TEST_F(TimeServiceTest, ProbeReportsWhetherTheRequestGotThrough) {
 }
 
 TEST_F(TimeServiceTest, SlowAnswerKeepsTheRequestInFlightAndStillArrives) {
-  LoopbackTimeServerOptions options;
-  options.delay = 1500ms;
-  const auto server = Serve(options);
-  TimeService service(Quick(server->ClientSettings()));
+  const auto server = Serve();
+  server->Hold();
+  TimeService service(Patient(server->ClientSettings()));
   service.connectingTime = 99.0f;
 
   std::optional<TimeResult> result;
@@ -275,18 +276,21 @@ TEST_F(TimeServiceTest, SlowAnswerKeepsTheRequestInFlightAndStillArrives) {
   });
   EXPECT_EQ(service.connectingTime, 0.0f);
 
-  // The game's frame loop: count the time while the request runs, as the watchdog does.
+  // The game's frame loop, counting the time while the request runs as the watchdog does, for
+  // a second and a half of real time while the endpoint holds the answer.
   constexpr float kFrame = 0.05f;
   float longestSeenInFlight = 0.0f;
-  ASSERT_TRUE(PollUntil(service, [&] {
-    if (result) return true;
-    if (service.RequestInFlight()) {
-      service.connectingTime += kFrame;
-      longestSeenInFlight = service.connectingTime;
-      std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
-    }
-    return false;
-  }));
+  for (int frame = 0; frame < 30; ++frame) {
+    service.Poll();
+    ASSERT_TRUE(service.RequestInFlight());
+    service.connectingTime += kFrame;
+    longestSeenInFlight = service.connectingTime;
+    std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
+  }
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(service.AwaitResults(50ms)) << "a held answer cannot have come";
+  server->Release();
+  ASSERT_TRUE(PollUntil(service, [&] { return result.has_value(); }));
   // Well past a one-second watchdog, and the answer still came.
   EXPECT_GT(longestSeenInFlight, 1.0f);
   ASSERT_TRUE(result->success) << result->error;
@@ -296,9 +300,8 @@ TEST_F(TimeServiceTest, SlowAnswerKeepsTheRequestInFlightAndStillArrives) {
 }
 
 TEST_F(TimeServiceTest, GivesUpAtTheTransferTimeOut) {
-  LoopbackTimeServerOptions options;
-  options.delay = 3s;  // cut short by the server's shutdown at the end of the test
-  const auto server = Serve(options);
+  const auto server = Serve();
+  server->Hold();  // until the server's shutdown at the end of the test
   TimeSettings settings = server->ClientSettings();
   settings.transferTimeout = 400ms;
   TimeService service(settings);
@@ -310,12 +313,13 @@ TEST_F(TimeServiceTest, GivesUpAtTheTransferTimeOut) {
 
 TEST_F(TimeServiceTest, ResultsWaitForPoll) {
   const auto server = Serve();
-  TimeService service(Quick(server->ClientSettings()));
+  TimeService service(Patient(server->ClientSettings()));
   bool called = false;
   bool probed = false;
   service.RequestUtcTime([&](bool, const std::string&, UtcTime) { called = true; });
   service.ProbeConnection([&](bool) { probed = true; });
-  ASSERT_TRUE(WaitFor([&] { return service.CompletedWaiting() == 2; }));
+  ASSERT_TRUE(service.AwaitResults(kPatience));
+  EXPECT_EQ(service.CompletedWaiting(), 2u);
   EXPECT_FALSE(called);
   EXPECT_FALSE(probed);
   EXPECT_TRUE(service.RequestInFlight());
@@ -328,7 +332,7 @@ TEST_F(TimeServiceTest, ResultsWaitForPoll) {
 
 TEST_F(TimeServiceTest, StaysInFlightUntilEveryTimeRequestIsDelivered) {
   const auto server = Serve();
-  TimeService service(Quick(server->ClientSettings()));
+  TimeService service(Patient(server->ClientSettings()));
   int answers = 0;
   const auto count = [&](bool success, const std::string& error, UtcTime) {
     EXPECT_TRUE(success) << error;
@@ -353,13 +357,12 @@ TEST_F(TimeServiceTest, StaysInFlightUntilEveryTimeRequestIsDelivered) {
 TEST_F(TimeServiceTest, ShutsDownPromptlyWhileARequestRuns) {
   struct Case {
     const char* name;
-    bool silent;  // a listener that never starts TLS, else a server that answers late
+    bool silent;  // a listener that never starts TLS, else a server that holds its answers
   };
   for (const Case c : {Case{"answer held back", false}, Case{"handshake never starts", true}}) {
     SCOPED_TRACE(c.name);
-    LoopbackTimeServerOptions options;
-    options.delay = 3s;
-    const auto server = Serve(options);
+    const auto server = Serve();
+    server->Hold();
     SilentListener silent;
     TimeSettings settings = server->ClientSettings();
     if (c.silent) settings.endpoint = "https://127.0.0.1:" + std::to_string(silent.port()) + "/";
