@@ -98,7 +98,7 @@ namespace vx::test {
 namespace {
 
 TEST(QualityContent, TheGameShipsLowMidAndHighStartingAtHigh) {
-  auto data = std::filesystem::temp_directory_path() / ("vx-quality-" + std::to_string(::getpid()));
+  auto data = test::FreshTempDir("vx-quality");
   {
     Engine engine(EngineOptions{VX_CONTENT_DIR, data, nullptr});
     auto& q = *engine.system<QualitySettings>();

@@ -1,6 +1,5 @@
 // The shipped decal catalogue, and how the rim-size list is found.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "core/VX_RimSize.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx {
 namespace {
@@ -30,7 +30,7 @@ TEST(CatalogueContentTest, DecalsLoadWithTheirArtworkAndPatterns) {
 
 TEST(CatalogueContentTest, RimSizesAreEmptyWhileMissingOrMistypedAndLookedForAgain) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / ("vx-rims-" + std::to_string(::getpid()));
+  fs::path root = test::FreshTempDir("vx-rims");
   fs::create_directories(root / "Resources/VX_Assets");
   {
     Engine engine(EngineOptions{root, root, nullptr});

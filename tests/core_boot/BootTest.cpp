@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/expansion/AssetPackageLoader.h"
 #include "platform/expansion/ExpansionDownloader.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 namespace {
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExpansionSettings, ComeFromTheDataFolderAndRefuseBadValues) {
-  auto dir = fs::temp_directory_path() / ("vx-exp-" + std::to_string(::getpid()));
+  auto dir = test::FreshTempDir("vx-exp");
   fs::create_directories(dir);
   std::ofstream(dir / "settings.json") << R"({"expansionAndroid": true,
       "expansionStorageRoot": "phone", "expansionPackageName": "../../etc",

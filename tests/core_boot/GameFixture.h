@@ -1,7 +1,6 @@
 #pragma once
 // A headless run of the game over the real content and a scratch data folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "core/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "platform/nrbf/Decoder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-boot-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    dir_ = test::FreshTempDir("vx-boot");
     fs::create_directories(dir_ / "data");
   }
   ~GameFixture() override {

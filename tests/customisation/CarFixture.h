@@ -19,15 +19,14 @@
 #include "engine/graphics/Projector.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCatalog.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
 class CarTest : public ::testing::Test {
  protected:
   CarTest() {
-    static int n = 0;
-    data_ = std::filesystem::temp_directory_path() /
-            ("vx-car-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    data_ = test::FreshTempDir("vx-car-test");
     engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, data_, nullptr});
     RegisterGameTypes(*engine_);
     engine_->scenes().LoadNow("TestGround");

@@ -10,6 +10,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -62,9 +63,7 @@ struct Note : Asset {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
-    static int n = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("vx-engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    root_ = test::FreshTempDir("vx-engine-test");
     std::filesystem::create_directories(root_ / "Resources");
     std::filesystem::create_directories(root_ / "Scenes");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});

@@ -3,7 +3,6 @@
 // (render, interface, animation, audio, input, quality and application services).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,15 +13,14 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
 class ModelTest : public ::testing::Test {
  protected:
   ModelTest() {
-    static int n = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("vx-model-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    root_ = test::FreshTempDir("vx-model-test");
     std::filesystem::create_directories(root_ / "Resources");
     std::filesystem::create_directories(root_ / "Scenes");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});

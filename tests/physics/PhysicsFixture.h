@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -34,9 +35,7 @@ struct ContactProbe : Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() {
-    static int n = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("vx-physics-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    root_ = test::FreshTempDir("vx-physics-test");
     std::filesystem::create_directories(root_ / "Resources");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});
   }

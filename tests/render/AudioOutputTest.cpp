@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "render/AudioOutput.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 namespace {
@@ -21,8 +22,7 @@ class AudioOutputTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     if (!out_.Open(error)) GTEST_SKIP() << error;
-    root_ =
-        std::filesystem::temp_directory_path() / ("vx-audio-test-" + std::to_string(::getpid()));
+    root_ = test::FreshTempDir("vx-audio-test");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});
     clip_ = AudioClip::Tone(440, 2.0f);
   }

@@ -13,6 +13,7 @@
 #include "render/Bitmap.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -33,9 +34,7 @@ class GlTest : public ::testing::Test {
     renderer_ = std::make_unique<Renderer>();
     ASSERT_TRUE(renderer_->Init(error)) << error;
     ASSERT_EQ(Renderer::TakeGlError(), "") << "setting up raised an OpenGL error";
-    static int n = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("vx-render-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    root_ = test::FreshTempDir("vx-render-test");
     std::filesystem::create_directories(root_ / "Resources");
     std::filesystem::create_directories(root_ / "Scenes");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});

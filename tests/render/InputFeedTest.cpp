@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "render/FrontEnd.h"
 #include "render/InputFeeder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 namespace {
@@ -20,8 +21,7 @@ namespace {
 class InputFeedTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ =
-        std::filesystem::temp_directory_path() / ("vx-input-test-" + std::to_string(::getpid()));
+    root_ = test::FreshTempDir("vx-input-test");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});
     // A window of 640 x 360 units drawn on 1280 x 720 pixels, as on a high-density screen.
     feeder_.SetGeometry(640, 360, 1280, 720);

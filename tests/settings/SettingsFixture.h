@@ -3,7 +3,6 @@
 // the settings screen, the click sounds and the music players. No browser ever opens: the
 // application's launcher records the addresses instead.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "platform/nrbf/Decoder.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -27,9 +27,7 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vx-settings-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    dir_ = test::FreshTempDir("vx-settings");
     fs::create_directories(dir_);
   }
   ~SettingsTest() override {

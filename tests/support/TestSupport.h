@@ -2,12 +2,13 @@
 // What many test fixtures need: a scratch folder of their own, the save file as the project's
 // own reader sees it, and the error lines of a run's log.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,20 @@
 
 namespace vx::test {
 
-// A fresh folder under the system's temporary folder, removed with the object. Unique per
-// process and per instance, so tests may run side by side.
+// A fresh, empty folder under the system's temporary folder, made by mkdtemp: tests may run side
+// by side, and none inherits the folder of an earlier run that was killed before it could clean
+// up (a name made from the process id would be met again: ids come round within one suite).
+inline std::filesystem::path FreshTempDir(std::string_view prefix) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp " + pattern + " failed");
+  return pattern;
+}
+
+// A FreshTempDir removed with the object.
 class ScratchDir {
  public:
-  explicit ScratchDir(std::string_view prefix) {
-    static int n = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(path_);
-  }
+  explicit ScratchDir(std::string_view prefix) : path_(FreshTempDir(prefix)) {}
   ~ScratchDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

@@ -18,6 +18,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCatalog.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 
@@ -29,9 +30,7 @@ inline const char* const kCars[] = {"VX_Falcon", "VX_Kestrel", "VX_Halcyon", "VX
 class DriveTest : public ::testing::Test {
  protected:
   DriveTest() {
-    static int n = 0;
-    data_ = std::filesystem::temp_directory_path() /
-            ("vx-drive-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    data_ = test::FreshTempDir("vx-drive-test");
     engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, data_, nullptr});
     RegisterGameTypes(*engine_);
     scene_ = engine_->scenes().LoadNow("TestGround");

@@ -2,6 +2,7 @@
 #include "DriveFixture.h"
 #include "platform/vehicle/VehicleCustomizer.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "tests/support/TestSupport.h"
 
 namespace vx::test {
 namespace {
@@ -22,8 +23,7 @@ TEST_F(DriveTest, SettingsComeFromContentAndLastForTheRun) {
 }
 
 TEST(VehicleSettingsTest, MissingSettingsGiveLoggedDefaultsKeptForTheRun) {
-  auto root =
-      std::filesystem::temp_directory_path() / ("vx-settings-" + std::to_string(::getpid()));
+  auto root = test::FreshTempDir("vx-settings");
   std::filesystem::create_directories(root / "Resources");
   {
     Engine e(EngineOptions{root, root / "data", nullptr});
