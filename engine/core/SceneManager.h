@@ -5,7 +5,6 @@
 // slice per frame; its progress stops at 0.9 while activation is held.
 #include <array>
 #include <future>
-#include <string_view>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -22,10 +22,10 @@ void RegisterVehicleTypes(Engine& engine) {
   t.AddAsset<VehicleSettings>("VehicleSettings");
   t.AddAsset<WheelCatalog>("WheelCatalog");
   t.Name(typeid(RoadGraph), "RoadGraph");
-  engine.resources().AddJsonLoader(
-      "RoadGraph", [](const Json& j, BindContext& ctx) -> std::shared_ptr<Asset> {
-        return RoadGraph::FromJson(j, ctx);
-      });
+  engine.resources().AddJsonLoader("RoadGraph",
+                                   [](const Json& j, BindContext& ctx) -> std::shared_ptr<Asset> {
+                                     return RoadGraph::FromJson(j, ctx);
+                                   });
 }
 
 }  // namespace vx
