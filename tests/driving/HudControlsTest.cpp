@@ -88,6 +88,18 @@ TEST_F(HudControlsTest, EscapePausesAndResumesOnceTheCityIsReady) {
   Frames(1);
   EXPECT_FALSE(Shown("PausePanel"));
   EXPECT_EQ(engine_->time().timeScale(), 1);
+
+  // From the settings screen Escape goes back to the pause screen, the game still paused.
+  Press("GameCanvas/Pause");
+  Press("PausePanel/Settings");
+  ASSERT_TRUE(Shown("SettingsOverlay"));
+  in.KeyDown("escape");
+  Frames(1);
+  in.KeyUp("escape");
+  Frames(1);
+  EXPECT_FALSE(Shown("SettingsOverlay"));
+  EXPECT_TRUE(Shown("PausePanel"));
+  EXPECT_EQ(engine_->time().timeScale(), 0);
 }
 
 }  // namespace
