@@ -109,7 +109,8 @@ void VehicleController::ResetCarToTransform(const Transform& point) {
     transform().SetRotation(heading);
   }
   steer_ = steerAngle_ = slipAngle_ = throttleHigh_ = 0;
-  provoked_ = false;
+  provoked_ = caught_ = false;
+  liftedFor_ = -1;
   pedals_.Reset();
   sleeping = false;
   for (WheelCollider* w : wheelColliders) {
@@ -142,7 +143,8 @@ void VehicleController::ResetCarBasic() {
     rb->WakeUp();
   }
   steer_ = steerAngle_ = slipAngle_ = throttleHigh_ = 0;
-  provoked_ = false;
+  provoked_ = caught_ = false;
+  liftedFor_ = -1;
   sleeping = false;
   for (WheelCollider* w : wheelColliders) {
     w->groundLag = 0;

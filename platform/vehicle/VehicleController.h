@@ -15,7 +15,8 @@
 //                     wheel is let go), so a twitch settles and a let-go slide ends; past that
 //                     a slide is the tyres' own, held by counter-steer and throttle. A rear-drive
 //                     car is provoked by the handbrake or by a sharp lift at the limit: the
-//                     damping and traction control then stand aside until the slide is a drift
+//                     damping and traction control then stand aside until the slide is a drift.
+//                     A slide the wheel still steers into well out is gathered as if let go
 //   drive and brakes  the drive never asks more of the driven tyres than they have left beside
 //                     cornering (traction control, tractionControl of it with the engine as
 //                     built, all of it once the turbo has added a quarter); in a slide it
@@ -222,9 +223,11 @@ class VehicleController : public Component, public PhysicsAction {
   float frontGrip_ = 1;     // the front tyres' sideways grip, for the steering limit
   float slipAngle_ = 0;     // of the body, radians, in the last sub-step (for the yaw damping)
   float throttleHigh_ = 0;  // the throttle's recent high, to tell a sharp lift
+  float liftedFor_ = -1;    // seconds since a sharp lift, while the throttle stays down
   float rearLateral_ = 0;   // share of their grip the rear tyres use sideways, last sub-step
   bool provoked_ = false;   // a sharp lift at the limit asked for a slide
   float provokedFor_ = 0;   // seconds since
+  bool caught_ = false;     // a slide the driver steers into, gathered by the car
   bool flip_ = false;
 };
 

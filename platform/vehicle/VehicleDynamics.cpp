@@ -55,13 +55,16 @@ constexpr float kSlipRateDamping = 3;
 constexpr float kGrowingSlideDamping = 1;
 constexpr float kLetGoSteering = 0.3f;  // eased steering under which the wheel counts as let go
 constexpr float kYawDampedFrom = 3;     // m/s
-// A sharp lift at the limit: the throttle falls by kSharpLift within kLiftWindow while the rear
-// tyres use at least kAtTheLimit of their grip sideways. The slide it asks for has
-// kProvokedGrace to grow past kDriftFrom, or the car's aids take over again.
+// A sharp lift at the limit: the throttle falls by kSharpLift within kLiftWindow and stays down
+// for kLiftHold while the rear tyres use at least kAtTheLimit of their grip sideways. The slide
+// it asks for has kProvokedGrace to grow past kDriftFrom, or the car's aids take over again.
 constexpr float kSharpLift = 0.5f;
 constexpr float kLiftWindow = 0.3f;  // s
+constexpr float kLiftHold = 0.25f;   // s
 constexpr float kAtTheLimit = 0.7f;
 constexpr float kProvokedGrace = 0.8f;  // s
+// A slide past this with the wheel still turned into it has not been caught by the driver.
+constexpr float kUncaught = 35 * kDegToRad;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -144,9 +147,16 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   const PedalDemand pedal =
       pedals_.Update(throttleInput, brakeInput, forwardSpeed, engineRunning, h);
   const float handbrake = Clamp01(handbrakeInput);
+  // A sharp lift: the throttle falls fast and stays down for kLiftHold (a blip is no lift).
   const float throttle = std::max(pedal.drive, 0.0f);
-  const bool sharpLift = throttleHigh_ - throttle >= kSharpLift;
+  if (throttle >= kSharpLift)
+    liftedFor_ = -1;
+  else if (liftedFor_ >= 0)
+    liftedFor_ += h;
+  else if (throttleHigh_ - throttle >= kSharpLift)
+    liftedFor_ = 0;
   throttleHigh_ = std::max(throttle, throttleHigh_ - h / kLiftWindow);
+  const bool sharpLift = liftedFor_ >= kLiftHold && liftedFor_ - h < kLiftHold;
 
   // Ground contacts first: the loads decide the grip.
   std::vector<WheelWork>& work = work_;
@@ -242,8 +252,9 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
   const float traction =
       tractionControl + (1 - tractionControl) * Clamp01(boost / kTorqueForFullGrip);
   const float perDriven = drivenOnGround ? 1.0f / static_cast<float>(drivenOnGround) : 0;
-  const float drifting =
-      provoked_ ? 1.0f : Clamp01((std::fabs(slipAngle_) - kDriftFrom) / kDriftSpan);
+  const float drifting = caught_     ? 0.0f
+                         : provoked_ ? 1.0f
+                                     : Clamp01((std::fabs(slipAngle_) - kDriftFrom) / kDriftSpan);
 
   // Each wheel's push changes what the next one sees; turning the order round every sub-step
   // keeps that from favouring one side, so a car held straight runs straight.
@@ -381,8 +392,13 @@ void VehicleController::Substep(PhysicsWorld& world, float h) {
     const bool started = std::fabs(slip) >= kDriftFrom + kDriftSpan;
     if (!slipMeans || letGo || fizzled || started) provoked_ = false;
   }
+  // A slide the wheel still steers into, well out, is one the driver has not caught: the car
+  // gathers it as if the wheel were let go, traction control back, until it is small again or
+  // the driver counter-steers.
+  if (slipMeans && steer_ * slip < 0 && std::fabs(slip) > kUncaught) caught_ = true;
+  if (!slipMeans || std::fabs(slip) < kDriftFrom || steer_ * slip > 0) caught_ = false;
   if (slipMeans && handbrake == 0 && !provoked_) {
-    const float letGo = Clamp01(1 - std::fabs(steer_) / kLetGoSteering);
+    const float letGo = caught_ ? 1.0f : Clamp01(1 - std::fabs(steer_) / kLetGoSteering);
     const float fade = kYawFadeSteered + (kYawFadeLetGo - kYawFadeSteered) * letGo;
     const float moving = Clamp01(planarSpeed - kYawDampedFrom);
     const float weight = Clamp01(1 - std::fabs(slip) / fade) * moving;

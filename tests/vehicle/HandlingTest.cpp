@@ -359,8 +359,10 @@ TEST(DriftTest, EveryRearDriveCarHoldsADriftOnTheKeyboard) {
 
 // A sharp lift at the limit provokes a rear-drive car too. Cornering on full throttle at full
 // lock, the throttle key let up for 0.4 s: the nose tucks in, and back on the throttle the tail
-// comes out into a slide the same keys hold. Without the lift the same keys only corner; lifted
-// and kept off the throttle, the car tucks in and grips again, however long the wheel is held.
+// comes out into a slide the same keys hold. Without the lift the same keys only corner, and so
+// they do after a blip of the throttle. Lifted and kept off the throttle, the car tucks in and
+// grips again; lifted and floored again with the wheel still held into the turn, the tail comes
+// out and the car gathers it: a slide nobody catches does not spin the car.
 TEST(DriftTest, ASharpLiftAtTheLimitStartsASlideInEveryRearDriveCar) {
   for (int index = 0; index < static_cast<int>(std::size(kCars)); ++index) {
     for (int level : {0, 5}) {
@@ -369,35 +371,43 @@ TEST(DriftTest, ASharpLiftAtTheLimitStartsASlideInEveryRearDriveCar) {
       for (float kmh : {60.0f, 110.0f}) {
         SCOPED_TRACE(std::string(kCars[index]) + " level " + std::to_string(level) + " at " +
                      std::to_string(static_cast<int>(kmh)) + " km/h");
-        auto corner = [&](float seconds, float throttle) {
-          p.Run(seconds, [&](float) {
+        // Into the corner at the limit, then the throttle off for `lift` seconds.
+        auto corner = [&](float lift) {
+          p.Place({0, 0, 0}, kmh);
+          p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
+          p.Run(2, [&](float) {
             p.car().steerInput = -1;
-            p.car().throttleInput = throttle;
+            p.car().throttleInput = 1;
           });
+          p.Run(lift, [&](float) { p.car().steerInput = -1; });
         };
-        const Vec3 at{0, 0, 0};
-        p.Place(at, kmh);
-        p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
-        corner(2, 1);
-        corner(0.4f, 0);
+        // The worst slide over `seconds` at full lock, on the throttle or off it.
+        auto held = [&](float seconds, float throttle) {
+          float worst = 0;
+          p.Run(
+              seconds,
+              [&](float) {
+                p.car().steerInput = -1;
+                p.car().throttleInput = throttle;
+              },
+              [&] { worst = std::max(worst, Slip(p.body())); });
+          return worst;
+        };
+        corner(0.4f);
         const Held lifted = HoldSlideOnTheKeys(p, 6);
         EXPECT_GT(lifted.seconds, 4.5f) << "seconds of the 6 in the slide after the lift";
         EXPECT_GT(lifted.slowest, 0);
 
-        p.Place(at, kmh);
-        p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
-        corner(2.4f, 1);
+        corner(0);
         EXPECT_LT(HoldSlideOnTheKeys(p, 6).seconds, 0.5f) << "no lift, no slide";
-
-        p.Place(at, kmh);
-        p.Run(0.5f, [&](float) { p.car().throttleInput = p.Cruise(kmh); });
-        corner(2, 1);
-        float worst = 0;
-        p.Run(
-            3, [&](float) { p.car().steerInput = -1; },
-            [&] { worst = std::max(worst, Slip(p.body())); });
-        EXPECT_LT(worst, 15) << "lifted and held off the throttle";
+        corner(0.15f);
+        EXPECT_LT(held(3, 1), 10) << "a blip of the throttle";
+        corner(0);
+        EXPECT_LT(held(3, 0), 15) << "lifted and held off the throttle";
         EXPECT_LT(Slip(p.body()), 6);
+        corner(0.4f);
+        EXPECT_LT(held(6, 1), 60) << "floored again with the wheel held into the turn";
+        EXPECT_LT(Slip(p.body()), 10) << "and gathered";
       }
     }
   }
