@@ -145,9 +145,9 @@ void OfferZone(Context& c, const Mission& m, P3 at, float yaw) {
                        {{"type", "VX_ScrollingArrow"}, {"scrollSpeed", 0.8}}}}});
 }
 
-void SpeedCamera(Context& c, const Mission& m, const Json& spec) {
-  const P3 want = At(spec.at("at"));
-  const P3 facing = Turn({0, 0, 1}, spec.value("heading", 0.0f));
+void SpeedCamera(Context& c, const Mission& m, const Json& plan) {
+  const P3 want = At(plan.at("at"));
+  const P3 facing = Turn({0, 0, 1}, plan.value("heading", 0.0f));
   const int node = c.roads.Nearest(want.x, want.z, facing.x, facing.z);
   if (node < 0) return c.problems.push_back(ZoneName(m) + ": no road");
   const P3 road = c.roads.nodes[static_cast<std::size_t>(node)];
@@ -157,7 +157,7 @@ void SpeedCamera(Context& c, const Mission& m, const Json& spec) {
     next = c.roads.edges[static_cast<std::size_t>(ei)].to;
   const P3 ahead = next >= 0 ? c.roads.nodes[static_cast<std::size_t>(next)] - road : P3{0, 0, 1};
   const float yaw = Heading(ahead);
-  const float side = spec.value("side", 1.0f) * spec.value("offset", 7.0f);
+  const float side = plan.value("side", 1.0f) * plan.value("offset", 7.0f);
   const P3 at = road + Turn({side, 0, 0}, yaw);
   c.zones.push_back(
       {{"name", ZoneName(m)},
@@ -168,14 +168,14 @@ void SpeedCamera(Context& c, const Mission& m, const Json& spec) {
         {{{"type", "VX_AreaMission"}, {"mission", m.resource}},
          {{"type", "SphereCollider"},
           {"isTrigger", true},
-          {"radius", spec.value("reach", 11.0f)}}}},
+          {"radius", plan.value("reach", 11.0f)}}}},
        {"children", {Copy("Camera", std::string(kParts) + "SpeedCamera", {0, 0, 0}, 0)}}});
   c.allSpeedCams.push_back(Id("zone", m));
   // Where a run at the camera starts and where it can stop again, on its lane.
   Json marks = Json::array();
   for (const char* key : {"runUp", "runOut"}) {
-    if (!spec.contains(key)) continue;
-    const P3 p = At(spec.at(key));
+    if (!plan.contains(key)) continue;
+    const P3 p = At(plan.at(key));
     const int n = c.roads.Nearest(p.x, p.z, ahead.x, ahead.z);
     const P3 lane = c.roads.nodes[static_cast<std::size_t>(n)];
     marks.push_back({{"name", std::string(key) == "runUp" ? "RunUp" : "RunOut"},
@@ -187,23 +187,23 @@ void SpeedCamera(Context& c, const Mission& m, const Json& spec) {
 
 // Gates along a route through the lanes ("route": the points the lanes are snapped to, a gate
 // at each after the first), or at points on open ground ("gatesAt", in the order driven).
-void CheckpointRun(Context& c, const Mission& m, const Json& spec) {
+void CheckpointRun(Context& c, const Mission& m, const Json& plan) {
   Way way;
   std::vector<float> at;  // where along the way each gate stands
-  if (spec.contains("gatesAt")) {
-    way.points.push_back(At(spec.at("start"), spec.value("ground", 0.0f)));
+  if (plan.contains("gatesAt")) {
+    way.points.push_back(At(plan.at("start"), plan.value("ground", 0.0f)));
     // Round the gates "laps" times, then on through the first "more" of them.
-    const Json& ring = spec.at("gatesAt");
+    const Json& ring = plan.at("gatesAt");
     const std::size_t count =
-        ring.size() * static_cast<std::size_t>(spec.value("laps", 1)) + spec.value("more", 0u);
+        ring.size() * static_cast<std::size_t>(plan.value("laps", 1)) + plan.value("more", 0u);
     for (std::size_t i = 0; i < count; ++i) {
-      way.points.push_back(At(ring[i % ring.size()], spec.value("ground", 0.0f)));
+      way.points.push_back(At(ring[i % ring.size()], plan.value("ground", 0.0f)));
       at.push_back(way.length());
     }
   } else {
     // A gate at each point of the route after the first: points chosen in the middle of a
     // block, on the lane of the way driven, never inside a junction where lanes cross.
-    if (!Route(c.roads, spec.at("route"), way, at))
+    if (!Route(c.roads, plan.at("route"), way, at))
       return c.problems.push_back(ZoneName(m) + ": its route cannot be driven along the lanes");
   }
   Json children = Json::array();
@@ -230,9 +230,9 @@ void CheckpointRun(Context& c, const Mission& m, const Json& spec) {
 constexpr float kLine = 3, kHazardSide = -4;
 
 // A course of pieces laid end to end along its own +z, from the ground up.
-void Parkour(Context& c, const Mission& m, const Json& spec) {
-  const P3 origin = At(spec.at("at"), spec.value("ground", 0.0f));
-  const float yaw = spec.value("heading", 0.0f);
+void Parkour(Context& c, const Mission& m, const Json& plan) {
+  const P3 origin = At(plan.at("at"), plan.value("ground", 0.0f));
+  const float yaw = plan.value("heading", 0.0f);
   Json course = Json::array(), gates = Json::array();
   float z = 0, y = 0;
   int gate = 0, piece = 0;
@@ -245,7 +245,7 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
                       {"position", V(0, 0.6f, (from + to) / 2)},
                       {"scale", V(40, 1.2f, to - from)}});
   };
-  for (const Json& p : spec.at("pieces")) {
+  for (const Json& p : plan.at("pieces")) {
     const std::string kind = p.is_string() ? p.get<std::string>() : p.at(0).get<std::string>();
     const float arg = p.is_array() && p.size() > 1 ? p[1].get<float>() : 0;
     if (kind == "ramp" || kind == "down") {
@@ -327,12 +327,12 @@ void Parkour(Context& c, const Mission& m, const Json& spec) {
   std::printf("%-12s %6.0f m course, %d gates\n", ZoneName(m).c_str(), z, gate);
 }
 
-void CrateBust(Context& c, const Mission& m, const Json& spec) {
-  const P3 origin = At(spec.at("at"), spec.value("ground", 0.0f));
-  const float yaw = spec.value("heading", 0.0f);
+void CrateBust(Context& c, const Mission& m, const Json& plan) {
+  const P3 origin = At(plan.at("at"), plan.value("ground", 0.0f));
+  const float yaw = plan.value("heading", 0.0f);
   Json crates = Json::array();
   int i = 0;
-  for (const Json& cr : spec.at("crates")) {
+  for (const Json& cr : plan.at("crates")) {
     const std::string kind = cr.size() > 2 ? cr[2].get<std::string>() : "Crate";
     const float half = kind == "CrateSmall" ? 0.4f : 0.6f;
     ++i;
@@ -345,7 +345,7 @@ void CrateBust(Context& c, const Mission& m, const Json& spec) {
                                                {"position", V(origin.x, origin.y, origin.z)},
                                                {"rotation", V(0, yaw, 0)},
                                                {"children", crates}});
-  OfferZone(c, m, origin - Turn({0, 0, spec.value("back", 16.0f)}, yaw), yaw);
+  OfferZone(c, m, origin - Turn({0, 0, plan.value("back", 16.0f)}, yaw), yaw);
   std::printf("%-12s %6d crates\n", ZoneName(m).c_str(), i);
 }
 
@@ -366,22 +366,22 @@ void WriteLayout(const Json& layout, const Roads& roads, const std::vector<Missi
        {"textures", {{"_MainTex", {{"texture", "Missions/Icons/Arrow"}, {"scale", {1, 3}}}}}}});
   for (const Mission& m : missions) {
     const int id = m.asset.at("ID").get<int>();
-    const Json* spec = nullptr;
+    const Json* plan = nullptr;
     if (layout.contains(m.kind))
       for (const Json& s : layout.at(m.kind))
-        if (s.at("id").get<int>() == id) spec = &s;
-    if (!spec) {
+        if (s.at("id").get<int>() == id) plan = &s;
+    if (!plan) {
       problems.push_back(ZoneName(m) + ": no place in layout.json");
       continue;
     }
     if (m.kind == "SpeedCamera")
-      SpeedCamera(c, m, *spec);
+      SpeedCamera(c, m, *plan);
     else if (m.kind == "Parkour")
-      Parkour(c, m, *spec);
+      Parkour(c, m, *plan);
     else if (m.kind == "CrateBust")
-      CrateBust(c, m, *spec);
+      CrateBust(c, m, *plan);
     else
-      CheckpointRun(c, m, *spec);
+      CheckpointRun(c, m, *plan);
   }
   roots.push_back({{"name", "MissionZones"}, {"id", "areaMissionGroup"}, {"children", zones}});
   roots.push_back({{"name", "MissionSigns"}, {"id", "areaDirectionGroup"}, {"children", signs}});
