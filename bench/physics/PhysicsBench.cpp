@@ -187,9 +187,9 @@ void EngineStep(benchmark::State& state, int statics) {
   if (g_rawStepSeconds > 0) state.counters["x_raw"] = seconds / steps / g_rawStepSeconds;
 }
 
-void RawStep(benchmark::State& state, int statics) {
-  RawWorld w;
-  LayStatics(statics, [&](Vec3 at, Vec3 size) { w.Fixed(at, size); });
+// Steps the raw world as the game's world is stepped by its benchmark, restarting the car every
+// `stepsPerRun` steps, and keeps the mean step for the game's benchmark to compare against.
+void TimeRawSteps(benchmark::State& state, RawWorld& w, int stepsPerRun) {
   for (int i = 0; i < 50; ++i) w.Step();  // settle on the wheels
   int steps = 0;
   double seconds = 0;
@@ -197,7 +197,7 @@ void RawStep(benchmark::State& state, int statics) {
     auto t0 = std::chrono::steady_clock::now();
     w.Step();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (++steps % kStepsPerRun == 0) {
+    if (++steps % stepsPerRun == 0) {
       state.PauseTiming();
       w.Restart();
       state.ResumeTiming();
@@ -206,6 +206,12 @@ void RawStep(benchmark::State& state, int statics) {
   state.counters["objects"] = static_cast<double>(w.world.getNumCollisionObjects());
   state.counters["speed_kmh"] = w.chassis->getLinearVelocity().length() * 3.6f;
   g_rawStepSeconds = seconds / steps;
+}
+
+void RawStep(benchmark::State& state, int statics) {
+  RawWorld w;
+  LayStatics(statics, [&](Vec3 at, Vec3 size) { w.Fixed(at, size); });
+  TimeRawSteps(state, w, kStepsPerRun);
 }
 
 void BM_RawBulletStepCarAnd10000Statics(benchmark::State& state) { RawStep(state, 10000); }
@@ -335,22 +341,7 @@ void BM_RawBulletStepCity(benchmark::State& state) {
   }
   const Transform& boulevard = e.Find("Landmarks/Boulevard")->transform();
   w.StartAt(boulevard.position(), boulevard.rotation());
-  for (int i = 0; i < 50; ++i) w.Step();  // settle on the wheels
-  int steps = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    w.Step();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (++steps % kBoulevardSteps == 0) {
-      state.PauseTiming();
-      w.Restart();
-      state.ResumeTiming();
-    }
-  }
-  state.counters["objects"] = static_cast<double>(w.world.getNumCollisionObjects());
-  state.counters["speed_kmh"] = w.chassis->getLinearVelocity().length() * 3.6f;
-  g_rawStepSeconds = seconds / steps;
+  TimeRawSteps(state, w, kBoulevardSteps);
 }
 
 BENCHMARK(BM_RawBulletStepCity)->Unit(benchmark::kMicrosecond);
