@@ -11,6 +11,9 @@ namespace {
 namespace dl = decallayout;
 
 constexpr int kColumns = 24;  // points round the shell's cross-section
+// How far the painted shell and the glass may stray from their designed shape, in metres: under
+// a pixel in the garage's closest view.
+constexpr float kShellTolerance = 0.003f;
 // Column k sits at angle -90 + 15 k degrees: 0 under the car, 6 on the right flank, 12 on top,
 // 18 on the left flank. The flanks span 45 degrees either side of their middle.
 enum Chart { kNone = 0, kRightFlank, kTopPanel, kLeftFlank };
@@ -76,11 +79,19 @@ class Builder {
     return pts;
   }
 
+  static std::vector<Section> Needed(const std::vector<Section>& dense) {
+    std::vector<Section> kept;
+    for (size_t i : NeededSections(dense, kShellTolerance)) kept.push_back(dense[i]);
+    return kept;
+  }
+
   bool InCabin(float t) const { return t > d_.rearWindow - 0.005f && t < d_.windscreen + 0.005f; }
 
   void Shell(MeshData& m) {
     // Stations every few centimetres, closer round the arches, and on the greenhouse's ends
-    // where the top panel's unwrap stops.
+    // where the top panel's unwrap stops; then only those the shape needs are kept. Thinning
+    // drops stations and moves none, so the step up into each arch stays as wide as the arch's
+    // stations make it.
     std::vector<float> ts;
     for (int i = 0; i <= 64; ++i) ts.push_back(static_cast<float>(i) / 64);
     for (float axle : {w_.front, w_.rear})
@@ -89,11 +100,21 @@ class Builder {
     ts.push_back(d_.rearWindow);
     ts.push_back(d_.windscreen);
     std::sort(ts.begin(), ts.end());
-    std::vector<float> kept;
+    std::vector<float> fine;
     for (float t : ts)
-      if (t >= 0 && t <= 1 && (kept.empty() || t - kept.back() > 0.004f)) kept.push_back(t);
+      if (t >= 0 && t <= 1 && (fine.empty() || t - fine.back() > 0.004f)) fine.push_back(t);
+    std::vector<Section> dense;
+    std::vector<bool> fixed;
+    for (float t : fine) {
+      dense.push_back({Z(t), ShellSection(t)});
+      fixed.push_back(std::abs(t - d_.rearWindow) < 0.004f || std::abs(t - d_.windscreen) < 0.004f);
+    }
+    std::vector<float> kept;
     std::vector<Section> sections;
-    for (float t : kept) sections.push_back({Z(t), ShellSection(t)});
+    for (size_t i : NeededSections(dense, kShellTolerance, fixed)) {
+      kept.push_back(fine[i]);
+      sections.push_back(dense[i]);
+    }
 
     LoftOptions o;
     o.chart = [&](int s, int c) {
@@ -150,7 +171,7 @@ class Builder {
   void Greenhouse(MeshData& glass, MeshData& paint) {
     const float from = d_.rearWindow - 0.01f, to = d_.windscreen + 0.01f;
     std::vector<Section> sections;
-    constexpr int kStations = 28, kRound = 20;
+    constexpr int kStations = 112, kRound = 20;
     for (int i = 0; i <= kStations; ++i) {
       const float t = from + (to - from) * static_cast<float>(i) / kStations;
       const Glass g = GlassAt(t);
@@ -159,7 +180,7 @@ class Builder {
         s.points.push_back(GlassPoint(g, -kPi / 2 + 2 * kPi * static_cast<float>(k) / kRound, 0));
       sections.push_back(s);
     }
-    Loft(glass, sections);
+    Loft(glass, Needed(sections));
     if (d_.open) return;
 
     // The roof: a thin painted shell over the greenhouse's top, unwrapped with the bonnet.
@@ -169,8 +190,8 @@ class Builder {
     // Within the greenhouse's length, where the shell's top leaves the unwrap to the roof.
     const float rf = std::min(d_.roofFront + 0.03f, d_.windscreen - 0.01f);
     const float rr = std::max(d_.roofRear - 0.03f, d_.rearWindow + 0.01f);
-    for (int i = 0; i <= 16; ++i) {
-      const float t = rr + (rf - rr) * static_cast<float>(i) / 16;
+    for (int i = 0; i <= 64; ++i) {
+      const float t = rr + (rf - rr) * static_cast<float>(i) / 64;
       const Glass g = GlassAt(t);
       Section s{Z(t), {}};
       for (int k = 0; k < kArc; ++k)
@@ -188,7 +209,7 @@ class Builder {
     o.uv1 = [&](int chart, V3 p) { return Unwrap(chart, p); };
     o.creaseColumns = {0, kArc - 1, kArc, 2 * kArc - 1};
     o.bandCaps = true;
-    Loft(paint, roof, o);
+    Loft(paint, Needed(roof), o);
 
     // Pillars along the greenhouse's edges: the windscreen's and the rear window's sides.
     for (float side : {-1.0f, 1.0f}) {

@@ -1,6 +1,7 @@
 #include "Shapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -44,6 +45,36 @@ float Curve::operator()(float x) const {
   const float t2 = t * t, t3 = t2 * t;
   return (2 * t3 - 3 * t2 + 1) * p_[k][1] + (t3 - 2 * t2 + t) * h * m_[k] +
          (-2 * t3 + 3 * t2) * p_[k + 1][1] + (t3 - t2) * h * m_[k + 1];
+}
+
+std::vector<size_t> NeededSections(const std::vector<Section>& sections, float tolerance,
+                                   const std::vector<bool>& fixed) {
+  const size_t n = sections.size();
+  // Whether sections a and b, joined straight, stand in for every section between them.
+  auto spans = [&](size_t a, size_t b) {
+    const Section &sa = sections[a], &sb = sections[b];
+    for (size_t i = a + 1; i < b; ++i) {
+      const Section& si = sections[i];
+      const float f = sb.z > sa.z ? (si.z - sa.z) / (sb.z - sa.z) : 0.5f;
+      for (size_t k = 0; k < si.points.size(); ++k) {
+        const float x = sa.points[k][0] + (sb.points[k][0] - sa.points[k][0]) * f;
+        const float y = sa.points[k][1] + (sb.points[k][1] - sa.points[k][1]) * f;
+        if (std::hypot(si.points[k][0] - x, si.points[k][1] - y) > tolerance) return false;
+      }
+    }
+    return true;
+  };
+  std::vector<size_t> kept;
+  if (n == 0) return kept;
+  kept.push_back(0);
+  size_t from = 0;
+  while (from + 1 < n) {
+    size_t to = from + 1;
+    while (to + 1 < n && !(to < fixed.size() && fixed[to]) && spans(from, to + 1)) ++to;
+    kept.push_back(to);
+    from = to;
+  }
+  return kept;
 }
 
 void Loft(MeshData& m, const std::vector<Section>& sections, const LoftOptions& o) {

@@ -47,6 +47,14 @@ struct LoftOptions {
 
 void Loft(MeshData& m, const std::vector<Section>& sections, const LoftOptions& o = {});
 
+// Which of `sections` (sorted by z, all with the same number of points) a loft needs: a section
+// is left out where the ones kept either side of it, joined straight, pass within `tolerance` of
+// every point of it and of every section left out beside it. The ends and the sections `fixed`
+// marks are always kept. Sampling a body finely and thinning it so puts its triangles where its
+// shape turns.
+std::vector<size_t> NeededSections(const std::vector<Section>& sections, float tolerance,
+                                   const std::vector<bool>& fixed = {});
+
 // Points round a superellipse of half extents a, b about (cx, cy); exponent 2 is an ellipse,
 // larger is squarer. Angle 0 is +x, counter-clockwise. `first` is the angle of point 0.
 std::vector<std::array<float, 2>> Superellipse(float cx, float cy, float a, float b, float exponent,

@@ -50,39 +50,31 @@ void Revolve(MeshData& m, int steps, F profile) {
 
 void Tyre(MeshData& m, float inner, float outer, float width) {
   // Round the outline in (x, radius): the bead and sidewall on the outer face, the rounded
-  // shoulder, the tread with two grooves round it and blocks across it, and back down the inner
-  // face. The tread blocks step down between them every few degrees.
-  constexpr int kSteps = 96;
+  // shoulder, the tread with two grooves round it, and back down the inner face. Every other
+  // step round the axle the tread dips between two blocks: at the distances a player sees a tyre
+  // from, forty steps give a round outline and twenty blocks read as tread.
+  constexpr int kSteps = 40;
   const float h = width / 2;
   Revolve(m, kSteps, [&](int k) {
-    const bool groove = k % 4 == 0;
+    const bool groove = k % 2 == 0;
     const float tread = outer - (groove ? 0.007f : 0);
     const float wall = inner + (outer - inner) * 0.55f;
-    std::vector<std::array<float, 2>> p = {{-h * 0.86f, inner},
-                                           {-h * 0.98f, wall},
-                                           {-h * 0.9f, outer - 0.02f},
-                                           {-h * 0.75f, tread},
-                                           {-h * 0.34f, tread},
-                                           {-h * 0.3f, outer - 0.009f},
-                                           {-h * 0.22f, outer - 0.009f},
-                                           {-h * 0.18f, tread},
-                                           {h * 0.18f, tread},
-                                           {h * 0.22f, outer - 0.009f},
-                                           {h * 0.3f, outer - 0.009f},
-                                           {h * 0.34f, tread},
-                                           {h * 0.75f, tread},
-                                           {h * 0.9f, outer - 0.02f},
-                                           {h * 0.98f, wall},
-                                           {h * 0.86f, inner}};
+    std::vector<std::array<float, 2>> p = {
+        {-h * 0.86f, inner}, {-h * 0.98f, wall},  {-h * 0.9f, outer - 0.02f},
+        {-h * 0.75f, tread}, {-h * 0.34f, tread}, {-h * 0.26f, outer - 0.01f},
+        {-h * 0.18f, tread}, {h * 0.18f, tread},  {h * 0.26f, outer - 0.01f},
+        {h * 0.34f, tread},  {h * 0.75f, tread},  {h * 0.9f, outer - 0.02f},
+        {h * 0.98f, wall},   {h * 0.86f, inner}};
     return p;
   });
 }
 
 void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, SpokeStyle style) {
   // The barrel with a lip proud of the face, and the hub with a nut ring.
-  m.Ring(0, width, radius - 0.02f, radius, 32);
-  m.Ring(-width / 2 + 0.006f, 0.012f, radius - 0.03f, radius + 0.004f, 32);
-  m.Ring(-0.05f, 0.1f, 0, 0.055f, 16);
+  // Twenty-four segments keep the lip's outline within a pixel in the garage's close-ups.
+  m.Ring(0, width, radius - 0.02f, radius, 24);
+  m.Ring(-width / 2 + 0.006f, 0.012f, radius - 0.03f, radius + 0.004f, 24);
+  m.Ring(-0.05f, 0.1f, 0, 0.055f, 12);
   for (int n = 0; n < 5; ++n) {
     const float a = 2 * kPi * static_cast<float>(n) / 5;
     m.Box(TurnX({-0.104f, 0.032f, 0}, a), {0.012f, 0.014f, 0.014f}, a);
@@ -123,17 +115,18 @@ void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, S
 }
 
 void Rotor(MeshData& m) {
-  m.Ring(0, 0.026f, 0.075f, 0.17f, 32);
-  m.Ring(-0.025f, 0.03f, 0.03f, 0.08f, 16);  // the hat
-  for (int n = 0; n < 12; ++n) {
-    const float a = 2 * kPi * static_cast<float>(n) / 12;
+  // Mostly behind the spokes: coarser than the rim round it.
+  m.Ring(0, 0.026f, 0.075f, 0.17f, 24);
+  m.Ring(-0.025f, 0.03f, 0.03f, 0.08f, 12);  // the hat
+  for (int n = 0; n < 8; ++n) {
+    const float a = 2 * kPi * static_cast<float>(n) / 8;
     m.Box(TurnX({-0.0135f, 0.125f, 0}, a), {0.002f, 0.07f, 0.006f}, a + 0.3f);
   }
 }
 
 void Caliper(MeshData& m) {
-  RoundedBox(m, {0, 0, 0}, {0.035f, 0.065f, 0.032f}, 5);
-  RoundedBox(m, {-0.03f, 0, 0}, {0.012f, 0.05f, 0.026f}, 4, 12, 8);  // the outer piston housing
+  RoundedBox(m, {0, 0, 0}, {0.035f, 0.065f, 0.032f}, 5, 12, 6);
+  RoundedBox(m, {-0.03f, 0, 0}, {0.012f, 0.05f, 0.026f}, 4, 8, 5);  // the outer piston housing
 }
 
 }  // namespace cargen
