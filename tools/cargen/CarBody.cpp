@@ -11,6 +11,9 @@ namespace {
 namespace dl = decallayout;
 
 constexpr int kColumns = 24;  // points round the shell's cross-section
+// Lamps, the grille and the dark cabin floor are seen small or through the glass: their outlines
+// and the rings that bend them onto the shell need few points.
+constexpr int kLampPoints = 16, kLampRings = 2;
 // How far the painted shell and the glass may stray from their designed shape, in metres: under
 // a pixel in the garage's closest view.
 constexpr float kShellTolerance = 0.003f;
@@ -339,13 +342,13 @@ class Builder {
   std::vector<std::array<float, 2>> LampShape(Lamp kind, float cx, float cy, bool head) const {
     switch (kind) {
       case Lamp::Wide:
-        return RoundedRect(cx, cy, 0.19f, 0.055f, 4);
+        return RoundedRect(cx, cy, 0.19f, 0.055f, 4, kLampPoints);
       case Lamp::Round:
-        return RoundedRect(cx, cy, 0.085f, 0.085f, 2, 20);
+        return RoundedRect(cx, cy, 0.085f, 0.085f, 2, kLampPoints);
       case Lamp::Slim:
-        return RoundedRect(cx, cy, 0.22f, head ? 0.035f : 0.028f, 3);
+        return RoundedRect(cx, cy, 0.22f, head ? 0.035f : 0.028f, 3, kLampPoints);
       case Lamp::Square:
-        return RoundedRect(cx, cy, 0.1f, head ? 0.085f : 0.12f, 7);
+        return RoundedRect(cx, cy, 0.1f, head ? 0.085f : 0.12f, 7, kLampPoints);
     }
     return {};
   }
@@ -360,17 +363,18 @@ class Builder {
     for (float side : {-1.0f, 1.0f}) {
       const float x = side * (noseW - (d_.head == Lamp::Round ? 0.14f : 0.25f));
       Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
-              LampShape(d_.head, x, headY, true));
+              LampShape(d_.head, x, headY, true), 0.006f, 0.012f, kLampRings);
       if (d_.head == Lamp::Round)  // a second, smaller lamp inboard
         Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
-                RoundedRect(x - side * 0.2f, headY - 0.01f, 0.06f, 0.06f, 2, 16));
+                RoundedRect(x - side * 0.2f, headY - 0.01f, 0.06f, 0.06f, 2, kLampPoints), 0.006f,
+                0.012f, kLampRings);
       const float tx = side * (tailW - (d_.tail == Lamp::Square ? 0.14f : 0.24f));
       const auto tail = OnTail(
           shell, [&](float ty) { return LampShape(d_.tail, tx, ty, false); },
           Top(0) - (d_.tail == Lamp::Square ? 0.16f : 0.08f));
       for (auto* m : {&out.tailLights, &out.brakeLights})
         Conform(*m, shell, {0, 0, -L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, tail,
-                m == &out.tailLights ? 0.006f : 0.009f);
+                m == &out.tailLights ? 0.006f : 0.009f, 0.012f, kLampRings);
     }
   }
 
@@ -395,7 +399,8 @@ class Builder {
     // The grille between the headlamps, with a number plate below on the bumper line.
     const float gy = Top(1) - 0.13f;
     Conform(m, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1},
-            RoundedRect(0, gy, HalfWidth(1) * 0.4f, 0.07f, 4), 0.005f);
+            RoundedRect(0, gy, HalfWidth(1) * 0.4f, 0.07f, 4, kLampPoints), 0.005f, 0.012f,
+            kLampRings);
     // Shut lines: the bonnet's edge, the boot's, and the doors'.
     const V3 down{0, -1, 0}, above{0, 0, 0}, acrossX{1, 0, 0}, alongZ{0, 0, 1};
     const float bonnetRear = Z(d_.windscreen) + 0.06f, bonnetFront = Z(0.985f);
@@ -423,8 +428,9 @@ class Builder {
     const float cabinFront = Z(d_.windscreen) - 0.05f, cabinRear = Z(d_.rearWindow) + 0.05f;
     const float cx = GlassAt((d_.windscreen + d_.rearWindow) / 2).half * 0.95f;
     Conform(m, shell, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, down,
-            RoundedRect(0, (cabinFront + cabinRear) / 2, cx, (cabinFront - cabinRear) / 2, 6),
-            0.004f, 0.01f);
+            RoundedRect(0, (cabinFront + cabinRear) / 2, cx, (cabinFront - cabinRear) / 2, 6,
+                        kLampPoints),
+            0.004f, 0.01f, kLampRings);
     const float seatT = d_.open ? d_.roofFront - 0.06f : d_.roofFront - 0.14f;
     // Their tops stay under the roof line, however low the car.
     const float seatTop = std::min(Top(seatT) + 0.34f, GlassAt(seatT).roof - 0.1f);

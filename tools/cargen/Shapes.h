@@ -60,8 +60,8 @@ std::vector<size_t> NeededSections(const std::vector<Section>& sections, float t
 std::vector<std::array<float, 2>> Superellipse(float cx, float cy, float a, float b, float exponent,
                                                int count, float first = -kPi / 2);
 // A closed rounded box: a superellipsoid of half extents `half` about `centre`.
-void RoundedBox(MeshData& m, V3 centre, V3 half, float exponent = 6, int segments = 16,
-                int rings = 10);
+void RoundedBox(MeshData& m, V3 centre, V3 half, float exponent = 6, int segments = 12,
+                int rings = 8);
 // A closed round tube of `radius` along `path`, capped at both ends.
 void Tube(MeshData& m, const std::vector<V3>& path, float radius, int sides = 10);
 

@@ -52,8 +52,8 @@ void Tyre(MeshData& m, float inner, float outer, float width) {
   // Round the outline in (x, radius): the bead and sidewall on the outer face, the rounded
   // shoulder, the tread with two grooves round it, and back down the inner face. Every other
   // step round the axle the tread dips between two blocks: at the distances a player sees a tyre
-  // from, forty steps give a round outline and twenty blocks read as tread.
-  constexpr int kSteps = 40;
+  // from, thirty-two steps give a round outline and sixteen blocks read as tread.
+  constexpr int kSteps = 32;
   const float h = width / 2;
   Revolve(m, kSteps, [&](int k) {
     const bool groove = k % 2 == 0;
