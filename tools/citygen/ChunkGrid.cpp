@@ -9,8 +9,8 @@ namespace {
 
 std::string Signed(int v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(v)); }
 
-// Chunk-local coordinates, rounded to a millimetre and texture coordinates to 1/4096, so the
-// files are the same on every run and every machine.
+}  // namespace
+
 vx::Mesh Local(const vx::Mesh& m, Vec3 origin) {
   vx::Mesh out = m;
   auto mm = [](float v) { return static_cast<float>(Round(v)); };
@@ -20,8 +20,6 @@ vx::Mesh Local(const vx::Mesh& m, Vec3 origin) {
   out.uv1 = out.uv0;
   return out;
 }
-
-}  // namespace
 
 ChunkGrid::Chunk& ChunkGrid::At(const std::string& area, Vec3 at) {
   const int x = static_cast<int>(std::floor(at.x / size_));

@@ -17,6 +17,10 @@ struct MaterialUse {
   bool castShadows = true;
 };
 
+// A mesh about `origin`, positions rounded to a millimetre and texture coordinates to 1/4096,
+// so the files are the same on every run and every machine.
+vx::Mesh Local(const vx::Mesh& m, Vec3 origin);
+
 class ChunkGrid {
  public:
   explicit ChunkGrid(float size) : size_(size) {}

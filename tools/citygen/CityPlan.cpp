@@ -24,6 +24,12 @@ constexpr float kPavement = 4;     // round every block
 constexpr float kGrassY = -0.05f;  // open ground, a little below the roads
 constexpr float kRest = 0.05f;     // spawn points stand this far above the surface
 constexpr float kLampStreet = 50, kLampCountry = 55, kLampMedian = 40;
+constexpr float kPi = 3.14159265f;
+
+const char* const kRadarMesh = "City/Meshes/Airport/Radar";
+// The scrolling road arrows the mission zones use (tools/missiongen writes them).
+const char* const kRunUpArrowsMesh = "Missions/Parts/Meshes/RoadArrows";
+const char* const kRunUpArrowsMaterial = "Missions/Parts/Materials/RoadArrows";
 
 const std::array<std::uint8_t, 4> kGroundColour{52, 70, 50, 255}, kBlockColour{92, 94, 98, 255},
     kParkColour{64, 104, 60, 255}, kWaterColour{38, 78, 110, 255}, kSandColour{170, 156, 120, 255},
@@ -87,6 +93,7 @@ struct Plan {
   void Coast();
   void Airport();
   void Parkour();
+  void RunUp(const std::string& area, Vec2 foot, Vec2 dir, const std::string& what);
   void Ground();
   void StreetLamps();
   void Landmarks();
@@ -522,6 +529,19 @@ void Plan::Airport() {
       .Block({tw.x - 4, 0, tw.y - 4}, {tw.x + 4, 34, tw.y + 4}, 4);
   world.grid.Solid(area, At(tw)).Block({tw.x - 4, 0, tw.y - 4}, {tw.x + 4, 34, tw.y + 4}, 1);
   GlassBox(world, area, {tw.x - 6, tw.y - 6, tw.x + 6, tw.y + 6}, 34, 5);
+  // The radar on the cab's roof: a mast and a reflector a little ahead of it, turning.
+  MeshBuilder radar;
+  radar.Pole({0, 0, 0}, 0.2f, 2.4f, 8, {0.5f, 0.5f});
+  radar.TurnedBox({0, 2.8f, 0.35f}, {5.5f, 0.9f, 0.2f}, 0);
+  radar.TurnedBox({0, 2.8f, -0.25f}, {0.6f, 0.5f, 1}, 0);
+  world.meshes[kRadarMesh] = radar.mesh;
+  world.movers.push_back({area,
+                          "Radar",
+                          At(tw, 39),
+                          0,
+                          kRadarMesh,
+                          "City/Materials/" + mat::kMetal.name,
+                          {{"type", "RotateScript"}, {"speed", 60}}});
   // Hangars north of the apron, doors towards the hangar road, tarmac in front.
   const float hangarRoad = ap.value("hangarRoad", 200.0f);
   const Json& hd = ap.at("hangarDepth");
@@ -531,6 +551,21 @@ void Plan::Airport() {
     Hangar(world, area, f, 24, false);
     Tarmac(area, {f.x0, hangarRoad + kCountry.width / 2 + 0.5f, f.x1, f.z0});
   }
+}
+
+// Arrows on the tarmac before a ramp's foot, scrolling towards it.
+void Plan::RunUp(const std::string& area, Vec2 foot, Vec2 dir, const std::string& what) {
+  constexpr float kLength = 8, kGap = 2;  // the arrows' strip, and its gap to the ramp
+  const Vec2 at = foot - dir * (kGap + kLength / 2);
+  // The strip's arrows run towards its local -x.
+  const float yaw = std::atan2(dir.x, dir.y) * 180 / kPi + 90;
+  world.movers.push_back({area,
+                          "RunUp " + what,
+                          At(at, 0.06f),
+                          yaw,
+                          kRunUpArrowsMesh,
+                          kRunUpArrowsMaterial,
+                          {{"type", "VX_ScrollingArrow"}, {"scrollSpeed", 0.8}}});
 }
 
 void Plan::Parkour() {
@@ -546,6 +581,7 @@ void Plan::Parkour() {
     const Vec2 o{f.x0, f.z0};
     // A gap jump: a launch ramp and a landing ramp facing it.
     Ramp(world, area, o + Vec2{60, 40}, {0, 1}, 14, 8, 2.4f);
+    RunUp(area, o + Vec2{60, 40}, {0, 1}, key + std::string(" gap jump"));
     Ramp(world, area, o + Vec2{60, 124}, {0, -1}, 16, 10, 2.4f);
     // A table top: ramps up all four sides of a block.
     const Vec2 tt = o + Vec2{170, north ? 90.0f : 170.0f};
@@ -561,7 +597,9 @@ void Plan::Parkour() {
               o + Vec2{110 + static_cast<float>(k % 2) * 8, 170 + static_cast<float>(k) * 10},
               {3, 1}, 1, 0);
     // A big launch towards the open middle.
-    Ramp(world, area, o + Vec2{f.width() - 20, north ? 200.0f : 60.0f}, {-1, 0}, 24, 10, 5);
+    const Vec2 launch = o + Vec2{f.width() - 20, north ? 200.0f : 60.0f};
+    Ramp(world, area, launch, {-1, 0}, 24, 10, 5);
+    RunUp(area, launch, {-1, 0}, key + std::string(" launch"));
     if (!north)
       for (int k = 0; k < 5; ++k)
         Container(world, area, o + Vec2{300, 150 + static_cast<float>(k) * 14}, 90, k % 4, 0);

@@ -4,10 +4,12 @@
 // edge of the world and the world's rectangle.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/citygen/ChunkGrid.h"
+#include "tools/citygen/Json.h"
 #include "tools/citygen/RoadGraphBuilder.h"
 
 namespace citygen {
@@ -50,6 +52,17 @@ namespace layer {
 constexpr int kGround = 0, kBlocks = 1, kBuildings = 2, kRoads = 3;
 }
 
+// Something of an area that moves and so stays an object of its own instead of joining a chunk:
+// a turning radar, arrows that scroll. `mesh` is a resource path; a mesh of the generator's own
+// is in `World::meshes` under that path, in the object's coordinates.
+struct Mover {
+  std::string area, name;
+  Vec3 position;
+  float yaw = 0;  // degrees; 0 faces +z
+  std::string mesh, material;
+  Json behaviour;  // the component that moves it
+};
+
 struct World {
   ChunkGrid grid{100};
   std::vector<Landmark> landmarks;
@@ -59,6 +72,8 @@ struct World {
   std::vector<Vec2> edge;
   Vec2 min, max;  // the world's rectangle (x, z), the minimap's too
   std::vector<MapShape> map;
+  std::vector<Mover> movers;
+  std::map<std::string, vx::Mesh> meshes;  // the movers' own meshes, by resource path
 };
 
 }  // namespace citygen

@@ -117,6 +117,15 @@ void WriteIcons() {
     return Over(Rgba{kWhite.r, kWhite.g, kWhite.b, Cover(d + 5)},
                 Rgba{kEdge.r, kEdge.g, kEdge.b, Cover(d)});
   });
+  // A chevron pointing left, white with a dark rim: one tile of the road arrows, which scroll
+  // towards lower u.
+  Png("Chevron", [](float x, float y) {
+    constexpr float kSlope = 0.9f, kWidth = 24;
+    const float across = (x - 34 - kSlope * std::abs(y - 64)) / std::hypot(1.0f, kSlope);
+    const float d = std::max(std::abs(across - kWidth / 2) - kWidth / 2, std::abs(y - 64) - 50);
+    return Over(Rgba{kWhite.r, kWhite.g, kWhite.b, Cover(d + 5)},
+                Rgba{kEdge.r, kEdge.g, kEdge.b, Cover(d)});
+  });
   // A round arrow: the put-the-car-back button.
   Png("Recover", [](float x, float y) {
     const float r = std::hypot(x - 64, y - 64);

@@ -132,11 +132,12 @@ void OfferZone(Context& c, const Mission& m, P3 at, float yaw) {
                  Copy("Beacon", std::string(kParts) + "Beacon" + m.kind, {0, 0, 0}, 0)}}};
   c.zones.push_back(zone);
   c.allAreaMissions.push_back(Id("zone", m));
-  // Arrows on the road leading in, scrolling towards the zone.
+  // Arrows on the road leading in, scrolling towards the zone: they run towards the strip's
+  // local -x, so the strip is turned a quarter to the right of the zone's heading.
   const P3 before = at - Turn({0, 0, 14}, yaw);
   c.signs.push_back({{"name", "To" + ZoneName(m)},
                      {"position", V(before.x, before.y + 0.06f, before.z)},
-                     {"rotation", V(0, yaw, 0)},
+                     {"rotation", V(0, yaw + 90, 0)},
                      {"components",
                       {{{"type", "MeshRenderer"},
                         {"mesh", std::string(kParts) + "Meshes/RoadArrows"},
@@ -357,13 +358,13 @@ void WriteLayout(const Json& layout, const Roads& roads, const std::vector<Missi
   Json marks = Json::array();
   Context c{roads, zones, signs, all, cams, marks, problems};
   WriteResource(std::string(kParts) + "Meshes/RoadArrows",
-                {{"type", "Mesh"}, {"shape", "plane"}, {"width", 3}, {"depth", 8}});
+                {{"type", "Mesh"}, {"shape", "plane"}, {"width", 8}, {"depth", 3}});
   WriteResource(
       std::string(kParts) + "Materials/RoadArrows",
       {{"type", "Material"},
        {"shader", "UnlitTransparent"},
        {"color", "#ffffffb0"},
-       {"textures", {{"_MainTex", {{"texture", "Missions/Icons/Arrow"}, {"scale", {1, 3}}}}}}});
+       {"textures", {{"_MainTex", {{"texture", "Missions/Icons/Chevron"}, {"scale", {3, 1}}}}}}});
   for (const Mission& m : missions) {
     const int id = m.asset.at("ID").get<int>();
     const Json* plan = nullptr;
