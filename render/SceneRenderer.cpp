@@ -245,6 +245,9 @@ bool SceneRenderer::Init(std::string& error) {
   for (Shader shader : {kLitShader, kUnlitShader, kProjectorShader, kDepthShader})
     for (unsigned features : {0u, unsigned{kAllFeatures}})
       if (!Program(shader, features, &error)) return false;
+  if (!Program(kLitShader, kAllFeatures | unsigned{shaders::kMaxCellLights} << kDirectLightsShift,
+               &error))
+    return false;
   sky_.Use();
   sky_.Set("uSkyTex", 0);
   flare_.Use();
@@ -293,12 +296,15 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
                                                       std::string* error) {
   auto& slot = programs_[shader << 16 | features];
   if (slot) return slot.get();
-  static const char* const kNames[] = {
-      "MAIN_TEX",   "DETAIL",       "EMISSION_MAP", "CLEAR_COAT", "ENVIRONMENT",
-      "SUN_SHADOW", "LOCAL_LIGHTS", "TRANSPARENT",  "INSTANCED",  "LOCAL_HIGHLIGHTS"};
+  static const char* const kNames[] = {"MAIN_TEX",         "DETAIL",      "EMISSION_MAP",
+                                       "CLEAR_COAT",       "ENVIRONMENT", "SUN_SHADOW",
+                                       "LOCAL_LIGHTS",     "TRANSPARENT", "INSTANCED",
+                                       "LOCAL_HIGHLIGHTS", "FOG"};
   std::string defines;
   for (unsigned i = 0; i < std::size(kNames); ++i)
     if (features & (1u << i)) defines += std::string("#define ") + kNames[i] + " 1\n";
+  if (const unsigned direct = features >> kDirectLightsShift)
+    defines += "#define DIRECT_LIGHTS " + std::to_string(direct) + "\n";
   using namespace shaders;
   const char* vertex = shader == kDepthShader ? kShadowVertex : kMeshVertex;
   const char* fragment = shader == kLitShader     ? kLitFragment
@@ -387,10 +393,14 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
     if (a->isMain != b->isMain) return !a->isMain;
     return a->depth < b->depth;
   });
-  target.Bind();
-  glClearColor(0, 0, 0, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Black behind everything, unless the first camera covers every pixel itself: its clear
+  // colour or its sky (clearing twice costs a software renderer a pass over the whole view).
+  if (cameras.empty() || cameras.front()->clear == CameraClear::DepthOnly) {
+    target.Bind();
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (cameras.empty()) return false;
 
   // The lights of the frame; the sun is the brightest active directional light.
@@ -683,7 +693,10 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj) {
   unsigned frame = 0;
   if (shadowOn_) frame |= kSunShadow;
-  if (gridSlots_ > 0) frame |= kLocalLights | (highlights_ ? kLocalHighlights : 0u);
+  if (gridSlots_ > 0)
+    frame |= kLocalLights | (highlights_ ? kLocalHighlights : 0u) |
+             static_cast<unsigned>(directLights_) << kDirectLightsShift;
+  if (fogDensity_ > 0) frame |= kFog;
   if (blend) frame |= kTransparent;
   SurfaceProgram* current = nullptr;
   const MaterialParams* currentMat = nullptr;
@@ -866,7 +879,30 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   }
   gridSlots_ = local_.empty() ? 0 : std::clamp(q.pixelLights, 0, shaders::kMaxCellLights);
   stats_.pixelLights += gridSlots_ > 0 ? static_cast<int>(local_.size()) : 0;
+  directLights_ = 0;
   if (gridSlots_ == 0) return;
+
+  lightData_.clear();
+  for (std::size_t k = 0; k < local_.size(); ++k) {
+    const LightData& l = lights_[static_cast<size_t>(local_[k])];
+    const float f = localFade_[k];
+    lightData_.insert(lightData_.end(), {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x * f,
+                                         l.color.y * f, l.color.z * f, 1 / (l.range * l.range),
+                                         l.spot.x, l.spot.y, l.spot.z, l.spot.w});
+  }
+  // The whole block, as the programs declare it.
+  lightData_.resize(static_cast<std::size_t>(kMaxGridLights) * 12, 0.0f);
+  glBindBuffer(GL_UNIFORM_BUFFER, lightBlock_);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(lightData_.size() * sizeof(float)),
+               lightData_.data(), GL_STREAM_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightBlock_);
+  // As few lights as a cell takes: every cell would list them all, and a pixel takes them
+  // straight from the block (a light beyond its reach adds nothing), sparing it the grid's look-ups
+  // by pixel, which a software renderer makes one lane at a time.
+  if (static_cast<int>(local_.size()) <= gridSlots_) {
+    directLights_ = static_cast<int>(local_.size());
+    return;
+  }
 
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
   for (int i : local_) {
@@ -916,14 +952,6 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
       for (int s = 0; s < c.count; ++s)
         out[s] = static_cast<float>(c.best[static_cast<size_t>(s)].second + 1);
     }
-  lightData_.clear();
-  for (std::size_t k = 0; k < local_.size(); ++k) {
-    const LightData& l = lights_[static_cast<size_t>(local_[k])];
-    const float f = localFade_[k];
-    lightData_.insert(lightData_.end(), {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x * f,
-                                         l.color.y * f, l.color.z * f, 1 / (l.range * l.range),
-                                         l.spot.x, l.spot.y, l.spot.z, l.spot.w});
-  }
   glActiveTexture(GL_TEXTURE4);
   glBindTexture(GL_TEXTURE_2D, lightGridTex_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -936,12 +964,6 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, gridCellsZ_, GL_RGBA, GL_FLOAT,
                     gridData_.data());
   }
-  // The whole block, as the programs declare it.
-  lightData_.resize(static_cast<std::size_t>(kMaxGridLights) * 12, 0.0f);
-  glBindBuffer(GL_UNIFORM_BUFFER, lightBlock_);
-  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(lightData_.size() * sizeof(float)),
-               lightData_.data(), GL_STREAM_DRAW);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightBlock_);
   glActiveTexture(GL_TEXTURE0);
 }
 

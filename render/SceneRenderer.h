@@ -122,7 +122,11 @@ class SceneRenderer {
     kTransparent = 128,
     kInstanced = 256,  // the pose from per-instance attributes rather than uniforms
     kLocalHighlights = 512,
-    kAllFeatures = 1023,
+    kFog = 1024,
+    kAllFeatures = 2047,
+    // With LOCAL_LIGHTS: the count of the view's local lights when every pixel takes them all,
+    // read straight from the block instead of through the grid (0: through the grid).
+    kDirectLightsShift = 12,
   };
   SurfaceProgram* Program(Shader shader, unsigned features, std::string* error = nullptr);
   // Gives the program the pose of `count` instances from `first` on.
@@ -167,6 +171,9 @@ class SceneRenderer {
   Vec2 gridOrigin_{};
   float gridCell_ = 0;
   int gridCellsX_ = 0, gridCellsZ_ = 0, gridSlots_ = 0;
+  // The view's local lights when they are no more than a cell takes, so each pixel takes them
+  // all without the grid (0 when the grid is in use).
+  int directLights_ = 0;
   bool highlights_ = true;  // the light grid's lights give highlights
   // Filled per camera.
   Vec3 camPos_{};

@@ -60,6 +60,8 @@ const char* const kLitFragment = R"(
 //   MAIN_TEX, DETAIL, EMISSION_MAP, CLEAR_COAT   the material's
 //   ENVIRONMENT                                  the probe around the object has a panorama
 //   SUN_SHADOW, LOCAL_LIGHTS, LOCAL_HIGHLIGHTS   the frame's (highlights of the local lights)
+//   DIRECT_LIGHTS n                              the view's n local lights, without the grid
+//   FOG                                          the frame's fog
 //   TRANSPARENT                                  the back-to-front pass
 in vec3 vWorld;
 in vec3 vNormal;
@@ -233,7 +235,31 @@ void main() {
 #endif
     AddLight(n, v, l, uDirColor[i].rgb * atten);
   }
-#ifdef LOCAL_LIGHTS
+#if defined(LOCAL_LIGHTS) && defined(DIRECT_LIGHTS)
+  // Each of the view's few lights, at fixed places in the block.
+  AddLocalLight(0, n, v);
+#if DIRECT_LIGHTS > 1
+  AddLocalLight(1, n, v);
+#endif
+#if DIRECT_LIGHTS > 2
+  AddLocalLight(2, n, v);
+#endif
+#if DIRECT_LIGHTS > 3
+  AddLocalLight(3, n, v);
+#endif
+#if DIRECT_LIGHTS > 4
+  AddLocalLight(4, n, v);
+#endif
+#if DIRECT_LIGHTS > 5
+  AddLocalLight(5, n, v);
+#endif
+#if DIRECT_LIGHTS > 6
+  AddLocalLight(6, n, v);
+#endif
+#if DIRECT_LIGHTS > 7
+  AddLocalLight(7, n, v);
+#endif
+#elif defined(LOCAL_LIGHTS)
   ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
   if (cell.x >= 0 && cell.y >= 0 && cell.x < uGridCells.x && cell.y < uGridCells.y) {
     int texels = (uGridSlots + 3) / 4;
@@ -267,10 +293,12 @@ void main() {
   glow *= texture(uEmissionTex, vUv0 * uMainST.xy + uMainST.zw).rgb;
 #endif
   rgb += glow;
-  if (uFogDensity > 0.0) {
+#ifdef FOG
+  {
     float f = uFogDensity * length(uCameraPos - vWorld);
     rgb = mix(uFogColor, rgb, exp(-f * f));
   }
+#endif
 #ifdef TRANSPARENT
   fragColor = vec4(rgb, albedo.a);
 #else
