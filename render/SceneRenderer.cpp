@@ -506,6 +506,19 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       }
   };
 
+  // A renderer's share of the view's height, which picks among its coarser meshes; plain
+  // drawing keeps to the meshes themselves.
+  const float halfHeightAtOne =
+      camera.orthographic ? 0 : std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kPi / 360);
+  auto meshOf = [&](const MeshRenderer& r,
+                    const RenderRegistry::Entry& e) -> const std::shared_ptr<Mesh>& {
+    if (plain_ || r.coarserMeshes().empty()) return r.mesh();
+    const float halfHeight = camera.orthographic
+                                 ? camera.orthographicSize
+                                 : Vec3::Distance(e.center, camPos_) * halfHeightAtOne;
+    return r.MeshFor(halfHeight > 0 ? e.radius / halfHeight : 1);
+  };
+
   opaque_.clear();
   transparent_.clear();
   auto consider = [&](const RenderRegistry::Entry& e) {
@@ -514,7 +527,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     if (!mat) return;
     const MaterialParams& mp = Params(mat);
     if (mp.kind == MaterialParams::Skip) return;
-    const GpuMesh* gm = cache_.Get(r->mesh());
+    const GpuMesh* gm = cache_.Get(meshOf(*r, e));
     if (!gm) return;
     Item it{};
     it.mesh = gm;
@@ -1050,7 +1063,8 @@ bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q
     if (!mat) return;
     const MaterialParams& mp = Params(mat);
     if (mp.transparent || mp.kind == MaterialParams::Skip) return;
-    const GpuMesh* gm = cache_.Get(r->mesh());
+    // Outlines are all a shadow shows: the coarsest mesh draws it.
+    const GpuMesh* gm = cache_.Get(plain_ ? r->mesh() : r->ShadowMesh());
     if (!gm) return;
     Item it{};
     it.mesh = gm;

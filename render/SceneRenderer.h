@@ -5,8 +5,10 @@
 // front, and a glow at each light too far away to light anything. Lens flares are drawn
 // afterwards over the composed frame.
 //
-// What to draw comes from the engine's RenderRegistry, culled with its grid. Renderers of the
-// same mesh and material are drawn together, one instance each. The directional lights reach
+// What to draw comes from the engine's RenderRegistry, culled with its grid. A renderer with
+// coarser meshes is drawn from the one its share of the view calls for, and into the sun's
+// shadow from its coarsest. Renderers of the same mesh and material are drawn together, one
+// instance each. The directional lights reach
 // every surface; point and spot lights within the quality level's light distance are sorted
 // into a grid over the ground plane once a frame, and each pixel takes the lights of its cell
 // (at most the level's pixel lights). The sun's shadow map is kept from frame to frame while
@@ -80,8 +82,9 @@ class SceneRenderer {
   // covers their light.
   void DrawFlares(const RenderTarget& scene, int width, int height);
   const SceneStats& stats() const { return stats_; }
-  // Plain drawing: every renderer tested against the view on its own and drawn on its own, the
-  // shadow map drawn afresh every frame. The picture the shortcuts must match.
+  // Plain drawing: every renderer tested against the view on its own and drawn on its own from
+  // its finest mesh, the shadow map drawn afresh every frame. The picture the shortcuts must
+  // match.
   void SetPlain(bool plain) { plain_ = plain; }
 
   struct MaterialParams;

@@ -4,7 +4,13 @@
 // so a change shows on all of them. material() gives the renderer its own copy the first time
 // it is asked and that copy from then on (sharedMaterial() then returns the copy too).
 // While active it is in the engine's RenderRegistry, which keeps its bounds.
+//
+// Content may give coarser meshes of the same shape, each with the share of a view's height
+// below which it stands in: the renderer draws, in each view, the coarsest one whose share the
+// renderer's bounding sphere is under, and the sun's shadow from the coarsest of all. Bounds,
+// culling and everything else go by mesh() alone. A new mesh set by SetMesh() has none.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/graphics/Material.h"
@@ -12,6 +18,15 @@
 #include "engine/graphics/StartEnabled.h"
 
 namespace vx {
+
+struct CoarserMesh {
+  std::shared_ptr<Mesh> mesh;
+  float below = 0;  // the bounding sphere's radius over half the view's height
+
+  static void Describe(Fields<CoarserMesh>& f) {
+    f.field("mesh", &CoarserMesh::mesh).field("below", &CoarserMesh::below);
+  }
+};
 
 class MeshRenderer : public Component {
  public:
@@ -23,10 +38,16 @@ class MeshRenderer : public Component {
         receiveShadows(o.receiveShadows),
         startEnabled_(o.startEnabled_),
         mesh_(o.mesh_),
+        coarser_(o.coarser_),
         material_(o.material_) {}
 
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Mesh> m);
+  const std::vector<CoarserMesh>& coarserMeshes() const { return coarser_; }
+  // The mesh for a view where the bounding sphere's radius is `share` of half its height.
+  const std::shared_ptr<Mesh>& MeshFor(float share) const;
+  // The mesh for the sun's shadow.
+  const std::shared_ptr<Mesh>& ShadowMesh() const;
   bool castShadows = true;
   bool receiveShadows = true;
 
@@ -47,6 +68,7 @@ class MeshRenderer : public Component {
   template <class B>
   static void Describe(B& t) {
     t.field("mesh", &MeshRenderer::mesh_)
+        .field("coarserMeshes", &MeshRenderer::coarser_)
         .field("material", &MeshRenderer::material_)
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows)
@@ -57,6 +79,7 @@ class MeshRenderer : public Component {
   friend class RenderRegistry;
   StartEnabled startEnabled_;
   std::shared_ptr<Mesh> mesh_;
+  std::vector<CoarserMesh> coarser_;
   std::shared_ptr<Material> material_;
   bool ownsInstance_ = false;
   int registrySlot_ = -1;

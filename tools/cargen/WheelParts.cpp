@@ -48,17 +48,29 @@ void Revolve(MeshData& m, int steps, F profile) {
 
 }  // namespace
 
-void Tyre(MeshData& m, float inner, float outer, float width) {
+void Tyre(MeshData& m, float inner, float outer, float width, Detail d) {
   // Round the outline in (x, radius): the bead and sidewall on the outer face, the rounded
-  // shoulder, the tread with two grooves round it, and back down the inner face. Every other
-  // step round the axle the tread dips between two blocks: at the distances a player sees a tyre
-  // from, thirty-two steps give a round outline and sixteen blocks read as tread.
-  constexpr int kSteps = 32;
+  // shoulder, the tread with two grooves round it, and back down the inner face. The tread dips
+  // between two blocks every few steps round the axle: a step in four of ninety-six for the
+  // garage's close-ups (twenty-four blocks on a round outline), every other step of thirty-two
+  // for a tyre seen small. The coarsest tyre has a plain tread just inside the blocks' tops.
+  const int steps = d == Detail::Fine ? 96 : d == Detail::Coarse ? 32 : 16;
+  const int pitch = d == Detail::Fine ? 4 : 2;
   const float h = width / 2;
-  Revolve(m, kSteps, [&](int k) {
-    const bool groove = k % 2 == 0;
+  const float wall = inner + (outer - inner) * 0.55f;
+  if (d == Detail::Far) {
+    const float tread = outer - 0.007f;
+    Revolve(m, steps, [&](int) {
+      return std::vector<std::array<float, 2>>{
+          {-h * 0.86f, inner}, {-h * 0.98f, wall}, {-h * 0.9f, outer - 0.02f},
+          {-h * 0.75f, tread}, {h * 0.75f, tread}, {h * 0.9f, outer - 0.02f},
+          {h * 0.98f, wall},   {h * 0.86f, inner}};
+    });
+    return;
+  }
+  Revolve(m, steps, [&](int k) {
+    const bool groove = k % pitch == 0;
     const float tread = outer - (groove ? 0.007f : 0);
-    const float wall = inner + (outer - inner) * 0.55f;
     std::vector<std::array<float, 2>> p = {
         {-h * 0.86f, inner}, {-h * 0.98f, wall},  {-h * 0.9f, outer - 0.02f},
         {-h * 0.75f, tread}, {-h * 0.34f, tread}, {-h * 0.26f, outer - 0.01f},
@@ -69,13 +81,16 @@ void Tyre(MeshData& m, float inner, float outer, float width) {
   });
 }
 
-void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, SpokeStyle style) {
-  // The barrel with a lip proud of the face, and the hub with a nut ring.
-  // Twenty-four segments keep the lip's outline within a pixel in the garage's close-ups.
-  m.Ring(0, width, radius - 0.02f, radius, 24);
-  m.Ring(-width / 2 + 0.006f, 0.012f, radius - 0.03f, radius + 0.004f, 24);
-  m.Ring(-0.05f, 0.1f, 0, 0.055f, 12);
-  for (int n = 0; n < 5; ++n) {
+void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, SpokeStyle style,
+         Detail d) {
+  // The barrel with a lip proud of the face, and the hub with a nut ring. The rings are faceted:
+  // forty-eight facets shade as round in the garage's close-ups. The nuts are left off the
+  // coarsest rim.
+  const int segments = d == Detail::Fine ? 48 : d == Detail::Coarse ? 24 : 12;
+  m.Ring(0, width, radius - 0.02f, radius, segments);
+  m.Ring(-width / 2 + 0.006f, 0.012f, radius - 0.03f, radius + 0.004f, segments);
+  m.Ring(-0.05f, 0.1f, 0, 0.055f, segments / 2);
+  for (int n = 0; n < 5 && d != Detail::Far; ++n) {
     const float a = 2 * kPi * static_cast<float>(n) / 5;
     m.Box(TurnX({-0.104f, 0.032f, 0}, a), {0.012f, 0.014f, 0.014f}, a);
   }
@@ -114,19 +129,24 @@ void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, S
   }
 }
 
-void Rotor(MeshData& m) {
-  // Mostly behind the spokes: coarser than the rim round it.
-  m.Ring(0, 0.026f, 0.075f, 0.17f, 24);
-  m.Ring(-0.025f, 0.03f, 0.03f, 0.08f, 12);  // the hat
-  for (int n = 0; n < 8; ++n) {
-    const float a = 2 * kPi * static_cast<float>(n) / 8;
+void Rotor(MeshData& m, Detail d) {
+  // Mostly behind the spokes: coarser than the rim round it. The coarsest disc has no slots.
+  const int segments = d == Detail::Fine ? 32 : d == Detail::Coarse ? 24 : 12;
+  const int slots = d == Detail::Fine ? 12 : d == Detail::Coarse ? 8 : 0;
+  m.Ring(0, 0.026f, 0.075f, 0.17f, segments);
+  m.Ring(-0.025f, 0.03f, 0.03f, 0.08f, segments / 2);  // the hat
+  for (int n = 0; n < slots; ++n) {
+    const float a = 2 * kPi * static_cast<float>(n) / static_cast<float>(slots);
     m.Box(TurnX({-0.0135f, 0.125f, 0}, a), {0.002f, 0.07f, 0.006f}, a + 0.3f);
   }
 }
 
-void Caliper(MeshData& m) {
-  RoundedBox(m, {0, 0, 0}, {0.035f, 0.065f, 0.032f}, 5, 12, 6);
-  RoundedBox(m, {-0.03f, 0, 0}, {0.012f, 0.05f, 0.026f}, 4, 8, 5);  // the outer piston housing
+void Caliper(MeshData& m, Detail d) {
+  // Segments round and rings up the body, then the outer piston housing's.
+  const int fine[] = {16, 10, 12, 8}, coarse[] = {12, 6, 8, 5}, far[] = {8, 4, 6, 3};
+  const int* n = d == Detail::Fine ? fine : d == Detail::Coarse ? coarse : far;
+  RoundedBox(m, {0, 0, 0}, {0.035f, 0.065f, 0.032f}, 5, n[0], n[1]);
+  RoundedBox(m, {-0.03f, 0, 0}, {0.012f, 0.05f, 0.026f}, 4, n[2], n[3]);
 }
 
 }  // namespace cargen

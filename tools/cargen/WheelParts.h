@@ -7,11 +7,29 @@ namespace cargen {
 
 enum class SpokeStyle { Straight, Twin, Curved, Forked };
 
-void Tyre(MeshData& m, float inner, float outer, float width);
+// How finely a part is built. Each part comes at every level, the finer for the garage's
+// close-ups, the coarser for a wheel seen small and the coarsest for the sun's shadow, which
+// shows only the outline. kPartDetail lists them finest first.
+enum class Detail { Fine, Coarse, Far };
+constexpr Detail kPartDetail[] = {Detail::Fine, Detail::Coarse, Detail::Far};
+// Under how many pixels of radius, on a view 720 pixels high, a part's outline may be drawn at
+// each coarser level. The tyre's blocks dip 2% of its radius, so at fifty pixels and less the
+// sixteen blocks of the coarse tyre notch its outline by a pixel at most, and under twenty-four
+// pixels the plain coarsest tyre (sixteen steps cutting its corners by 2%) keeps within half a
+// pixel. Rims and discs are rings of flat facets that catch the light one by one: under sixty
+// pixels twenty-four of them are each too short to read as a flat, under twenty twelve are. The
+// caliper's rounded box likewise by its half height.
+struct DetailSwitch {
+  float coarse, far;
+};
+constexpr DetailSwitch kTyreSwitch{50, 24}, kRoundSwitch{60, 20}, kCaliperSwitch{60, 15};
+
+void Tyre(MeshData& m, float inner, float outer, float width, Detail d);
 // A rim of `radius`: barrel, lip, hub with its nuts, and `spokes` spokes of `style`.
-void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, SpokeStyle style);
+void Rim(MeshData& m, float radius, float width, int spokes, float spokeWidth, SpokeStyle style,
+         Detail d);
 // The disc on its hat, with cooling slots on its face.
-void Rotor(MeshData& m);
-void Caliper(MeshData& m);
+void Rotor(MeshData& m, Detail d);
+void Caliper(MeshData& m, Detail d);
 
 }  // namespace cargen

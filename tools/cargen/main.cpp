@@ -185,6 +185,12 @@ Json Renderer(const std::string& mesh, const std::string& material, bool shadows
   return r;
 }
 
+// A part's mesh at each level of detail is named after the part, with a suffix for the coarser
+// levels.
+std::string MeshName(const std::string& part, cargen::Detail d) {
+  return part + (d == cargen::Detail::Coarse ? "_Coarse" : d == cargen::Detail::Far ? "_Far" : "");
+}
+
 void WriteGlow() {
   // A soft disc for the LED underglow, white in the middle and clear at the edge; the
   // projector's material colour tints it.
@@ -211,19 +217,52 @@ void WriteGlow() {
 const std::string kRes = "Resources/";
 const std::string kAssets = "VX_Assets/";
 
+// Writes a round part's mesh at every level of detail, `build(mesh, level)` making each, and
+// gives a renderer of the finest that draws the coarser ones where the part is small on screen:
+// the renderer switches by its bounding sphere's share of the view's height, which is the
+// part's outline of `radius` in pixels over 360 on a 720-pixel view, scaled by the sphere's
+// radius over the outline's.
+template <class Build>
+Json PartRenderer(const std::string& mesh, const std::string& material, float radius,
+                  cargen::DetailSwitch at, Build build) {
+  Json coarser = Json::array();
+  for (cargen::Detail d : cargen::kPartDetail) {
+    MeshData m;
+    build(m, d);
+    Write(kRes + MeshName(mesh, d) + ".json", m.ToJson());
+    if (d == cargen::Detail::Fine) {
+      V3 lo = m.pos.front(), hi = lo;
+      for (const V3& p : m.pos) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      }
+      const float sphere = cargen::Length(hi - lo) / 2;
+      for (float pixels : {at.coarse, at.far})
+        coarser.push_back(
+            {{"below",
+              std::round(static_cast<double>(pixels / 360 * sphere / radius) * 1000) / 1000}});
+      continue;
+    }
+    coarser[d == cargen::Detail::Coarse ? 0 : 1]["mesh"] = MeshName(mesh, d);
+  }
+  Json r = Renderer(mesh, material);
+  r["coarserMeshes"] = coarser;
+  return r;
+}
+
 std::string TireTemplate(int inches) { return kAssets + "Tires/Tire_" + std::to_string(inches); }
 
 void WriteTires() {
   Write(kRes + kAssets + "Tires/Materials/Rubber.json",
         Material("Lit", {0.06f, 0.06f, 0.065f, 1}, {{"floats", {{"_Glossiness", 0.1}}}}));
   for (const RimSizeSpec& s : kRimSizes) {
-    MeshData m;
-    float inner = kRimRadius * s.scale - 0.004f;
-    cargen::Tyre(m, inner, kWheelRadius, kTyreWidth);
-    std::string mesh = kAssets + "Tires/Meshes/Tire_" + std::to_string(s.inches);
-    Write(kRes + mesh + ".json", m.ToJson());
+    const float inner = kRimRadius * s.scale - 0.004f;
+    const std::string mesh = kAssets + "Tires/Meshes/Tire_" + std::to_string(s.inches);
     Json root = Object("Tire_" + std::to_string(s.inches),
-                       {Renderer(mesh, kAssets + "Tires/Materials/Rubber")});
+                       {PartRenderer(mesh, kAssets + "Tires/Materials/Rubber", kWheelRadius,
+                                     cargen::kTyreSwitch, [&](MeshData& m, cargen::Detail d) {
+                                       cargen::Tyre(m, inner, kWheelRadius, kTyreWidth, d);
+                                     })});
     Write(kRes + TireTemplate(s.inches) + ".json", {{"type", "Template"}, {"root", root}});
   }
   Json list = Json::array();
@@ -234,41 +273,39 @@ void WriteTires() {
 
 void WriteWheels() {
   // Shared by every wheel: the brake rotor and the caliper's shape.
-  MeshData rotor;
-  cargen::Rotor(rotor);
-  Write(kRes + kAssets + "Wheels/Meshes/Rotor.json", rotor.ToJson());
-  MeshData caliper;
-  cargen::Caliper(caliper);
-  Write(kRes + kAssets + "Wheels/Meshes/Caliper.json", caliper.ToJson());
+  const std::string rotorMesh = kAssets + "Wheels/Meshes/Rotor";
+  const std::string caliperMesh = kAssets + "Wheels/Meshes/Caliper";
   Write(kRes + kAssets + "Wheels/Materials/Rotor.json",
         Material("Lit", {0.45f, 0.45f, 0.47f, 1}, {{"floats", {{"_Metallic", 0.8}}}}));
 
   Json catalogue = Json::array();
   for (const WheelSpec& w : AllWheels()) {
     const std::string name = std::string("Wheel_") + w.name;
-    // The rim faces outwards along -x (a left wheel as modelled; right wheel models are turned
-    // round on the car): barrel, hub and spokes, radius kRimRadius at scale 1.
-    MeshData rim;
-    cargen::Rim(rim, kRimRadius, kTyreWidth - 0.02f, w.spokes, w.spokeWidth, w.style);
     // Named by its shape, so wheels that differ only in colour share one mesh.
     const std::string rimMesh = kAssets + "Wheels/Meshes/Rim_" + std::to_string(w.spokes) + "_" +
                                 std::to_string(std::lround(w.spokeWidth * 1000)) + "_" +
                                 std::to_string(static_cast<int>(w.style));
-    Write(kRes + rimMesh + ".json", rim.ToJson());
     const std::string mats = kAssets + "Wheels/Materials/" + name;
     Write(kRes + mats + "_Rim.json", Material("Lit", w.rim, {{"floats", {{"_Metallic", 0.9}}}}));
     Write(kRes + mats + "_Caliper.json", Material("Lit", w.caliper));
 
-    Json rimObj = Object("Rim", {Renderer(rimMesh, mats + "_Rim")});
+    // The rim faces outwards along -x (a left wheel as modelled; right wheel models are turned
+    // round on the car): barrel, hub and spokes, radius kRimRadius at scale 1.
+    Json rimObj =
+        Object("Rim", {PartRenderer(rimMesh, mats + "_Rim", kRimRadius, cargen::kRoundSwitch,
+                                    [&](MeshData& m, cargen::Detail d) {
+                                      cargen::Rim(m, kRimRadius, kTyreWidth - 0.02f, w.spokes,
+                                                  w.spokeWidth, w.style, d);
+                                    })});
     rimObj["id"] = "rim";
-    Json caliperObj =
-        Object("Caliper", {Renderer(kAssets + "Wheels/Meshes/Caliper", mats + "_Caliper")});
+    Json caliperObj = Object("Caliper", {PartRenderer(caliperMesh, mats + "_Caliper", 0.065f,
+                                                      cargen::kCaliperSwitch, cargen::Caliper)});
     caliperObj["id"] = "caliper";
     // Clamping the rotor behind the axle, at 45 degrees up from the back.
     caliperObj["position"] = V(0.05f, 0.115f, -0.115f);
     caliperObj["rotation"] = V(-45, 0, 0);
-    Json rotorObj = Object(
-        "Rotor", {Renderer(kAssets + "Wheels/Meshes/Rotor", kAssets + "Wheels/Materials/Rotor")});
+    Json rotorObj = Object("Rotor", {PartRenderer(rotorMesh, kAssets + "Wheels/Materials/Rotor",
+                                                  0.17f, cargen::kRoundSwitch, cargen::Rotor)});
     rotorObj["position"] = V(0.05f, 0, 0);
     Json disk = Object("Disk", Json::array(), {rotorObj, caliperObj});
     disk["id"] = "disk";
