@@ -1,8 +1,8 @@
 // The generated car content: templates keep the parts and the wheel order the game's components
 // need, with their wheels where the arches are; every car, wheel and tyre mesh is a closed solid
-// without degenerate triangles and with its normals facing out; the bodies' second UV set lays
-// the decal panels inside the unit square without overlaps; and every decal is mid grey outside
-// its design.
+// without degenerate triangles and with its normals facing out; each wheel part's coarser meshes
+// are coarser the smaller they are drawn; the bodies' second UV set lays the decal panels inside
+// the unit square without overlaps; and every decal is mid grey outside its design.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +16,7 @@
 #include "core/GameTypes.h"
 #include "core/VX_Cars.h"
 #include "core/VX_Decals.h"
+#include "core/VX_RimSize.h"
 #include "customisation/VX_CarMod.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCatalog.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "tools/cargen/DecalLayout.h"
 
@@ -164,6 +166,43 @@ TEST_F(CarContentTest, CarWheelAndTyreMeshesAreSolidsFacingOut) {
     }
   // Body, glass, accessories, head, tail and brake lamps and trim of each car, and the wheels.
   EXPECT_GE(checked, 12 * 7 + 30 / 2 + 4);
+}
+
+// Each wheel part's coarser meshes, in the order the renderer is given them, have fewer
+// triangles and take over at a smaller share of the view than the one before, and the tyres'
+// at the sizes the garage fits too.
+TEST_F(CarContentTest, WheelPartsGetCoarserAsTheyGetSmaller) {
+  auto catalogue = engine_.resources().Load<WheelCatalog>("WheelCatalog");
+  auto sizes = engine_.resources().Load<VX_RimSize>("VX_Assets/VX_RimSizes");
+  ASSERT_TRUE(catalogue && sizes);
+  std::vector<const SceneObject*> roots;
+  for (const auto& w : catalogue->wheels) roots.push_back(&w.wheel->root());
+  for (const auto& s : sizes->sizeList) roots.push_back(&s.tire->root());
+  int parts = 0;
+  for (const SceneObject* root : roots) {
+    std::vector<const SceneObject*> todo{root};
+    while (!todo.empty()) {
+      const SceneObject* o = todo.back();
+      todo.pop_back();
+      for (const auto& c : o->children()) todo.push_back(c.get());
+      const auto* r = o->Get<MeshRenderer>();
+      if (!r) continue;
+      SCOPED_TRACE(root->name() + "/" + o->name());
+      ASSERT_EQ(r->coarserMeshes().size(), 2u);
+      std::size_t triangles = r->mesh()->triangleCount();
+      float below = 1;
+      for (const CoarserMesh& c : r->coarserMeshes()) {
+        ASSERT_TRUE(c.mesh);
+        EXPECT_LT(c.mesh->triangleCount(), triangles);
+        EXPECT_LT(c.below, below);
+        EXPECT_GT(c.below, 0);
+        triangles = c.mesh->triangleCount();
+        below = c.below;
+      }
+      ++parts;
+    }
+  }
+  EXPECT_GE(parts, 30 * 3 + 4);  // rim, disc and caliper of every wheel, and the tyres
 }
 
 // The body unwrap: inside the unit square, and no texel of a decal panel shared by two triangles.
