@@ -146,6 +146,8 @@ constexpr float kPrepassPixelsPerTriangle = 24;
 // The shadow map's box moves in steps of this fraction of its width, so a camera moving a
 // little keeps the map it has.
 constexpr float kShadowStepFraction = 1.0f / 8;
+// Frames drawn (a second's) a caster must stand still after a change to join the still map.
+constexpr std::uint64_t kSettleFrames = 60;
 
 Mat4 CameraProjection(const Camera& c, float aspect, float farClip) {
   float n = std::max(c.nearClip, 0.001f);
@@ -219,6 +221,8 @@ SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache) {}
 SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+  if (stillTex_) glDeleteTextures(1, &stillTex_);
   if (lightGridTex_) glDeleteTextures(1, &lightGridTex_);
   if (lightBlock_) glDeleteBuffers(1, &lightBlock_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -288,6 +292,9 @@ bool SceneRenderer::Init(std::string& error) {
   };
   floatTexture(lightGridTex_);
   glGenBuffers(1, &lightBlock_);
+  // A texture to texture copy moves a depth map as memory (on llvmpipe a little cheaper than a
+  // blit, which draws); a blit where the driver has no such copy.
+  copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
@@ -388,6 +395,7 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
 
   registry_ = &RenderRegistry::Of(engine);
   registry_->Update();
+  if (!plain_) ++frame_;
   std::vector<Camera*> cameras = registry_->cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
     if (a->isMain != b->isMain) return !a->isMain;
@@ -1023,12 +1031,10 @@ Mat4 SceneRenderer::ShadowBox(const LightData& sun, const Mat4& cameraWorld,
   return proj * view;
 }
 
-bool SceneRenderer::EnsureShadowMap(int size) {
-  if (size == shadowSize_ && shadowFbo_) return true;
-  shadowDigest_ = 0;
-  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-  if (!shadowTex_) glGenTextures(1, &shadowTex_);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+bool SceneRenderer::EnsureDepthMap(unsigned& fbo, unsigned& tex, int size) {
+  if (!fbo) glGenFramebuffers(1, &fbo);
+  if (!tex) glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -1037,25 +1043,63 @@ bool SceneRenderer::EnsureShadowMap(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) return false;
-  shadowSize_ = size;
-  return true;
+  return ok;
+}
+
+void SceneRenderer::DrawCasters(std::vector<Item>& casters, unsigned fbo, bool clear,
+                                const Mat4& lightViewProj, int size) {
+  std::sort(casters.begin(), casters.end(),
+            [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+  instances_.clear();
+  for (std::size_t i = 0; i < casters.size(); ++i) {
+    casters[i].instance = static_cast<int>(i);
+    AppendInstance(instances_, *casters[i].world, 0, 0);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+               instances_.data(), GL_STREAM_DRAW);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  DrawDepth(casters, lightViewProj, [](const Item&) { return false; });
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  stats_.shadowCasters += static_cast<int>(casters.size());
 }
 
 bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q) {
   const int size = std::clamp(q.shadowMapSize, 256, 4096);
-  if (!EnsureShadowMap(size)) return false;
+  if (size != shadowSize_ || !shadowFbo_) {
+    shadowDigest_ = mapOnStill_ = 0;
+    shadowSize_ = EnsureDepthMap(shadowFbo_, shadowTex_, size) ? size : 0;
+  }
+  if (shadowSize_ != size) return false;
   const Frustum box = Frustum::Of(lightViewProj);
-  Digest digest;
-  digest.Add(lightViewProj);
-  digest.AddPart(0, static_cast<std::uint64_t>(size));
+  // The still casters' digest, and the moving ones' parts, added to it for the whole map's.
+  Digest still, moving;
+  still.Add(lightViewProj);
+  still.AddPart(0, static_cast<std::uint64_t>(size));
+  // A caster first met while the box stayed has just come into being, been shown or moved in:
+  // it counts as moving until it has stood still a while. Everything in a new box starts still.
+  const bool sameBox = still.value() == lastShadowBox_;
+  if (!plain_) lastShadowBox_ = still.value();
+  if (frame_ % kSettleFrames == 0)
+    std::erase_if(casterTracks_,
+                  [&](const auto& kv) { return kv.second.seen + kSettleFrames < frame_; });
   casters_.clear();
+  movers_.clear();
   auto consider = [&](const RenderRegistry::Entry& e) {
     MeshRenderer* r = e.renderer;
     if (!r->castShadows) return;
@@ -1064,49 +1108,105 @@ bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q
     const MaterialParams& mp = Params(mat);
     if (mp.transparent || mp.kind == MaterialParams::Skip) return;
     // Outlines are all a shadow shows: the coarsest mesh draws it.
-    const GpuMesh* gm = cache_.Get(plain_ ? r->mesh() : r->ShadowMesh());
+    const std::shared_ptr<Mesh>& shadowMesh = r->ShadowMesh();
+    const GpuMesh* gm = cache_.Get(plain_ ? r->mesh() : shadowMesh);
     if (!gm) return;
     Item it{};
     it.mesh = gm;
     it.world = &r->transform().localToWorld();
-    casters_.push_back(it);
-    digest.AddPart(reinterpret_cast<std::uintptr_t>(r), e.version);
+    const std::uint64_t id = reinterpret_cast<std::uintptr_t>(r) ^
+                             reinterpret_cast<std::uintptr_t>(shadowMesh.get()) << 1;
+    if (plain_) {
+      casters_.push_back(it);
+      still.AddPart(id, e.version);
+      return;
+    }
+    auto [at, fresh] = casterTracks_.try_emplace(r);
+    CasterTrack& t = at->second;
+    if (fresh ? sameBox : t.version != e.version) t.stillFrom = frame_ + kSettleFrames;
+    t.version = e.version;
+    t.seen = frame_;
+    if (t.stillFrom > frame_) {
+      movers_.push_back(it);
+      moving.AddPart(id, e.version);
+    } else {
+      casters_.push_back(it);
+      still.AddPart(id, e.version);
+    }
   };
   if (plain_) {
     registry_->ForEach([&](const RenderRegistry::Entry& e) {
       if (box.SeesSphere(e.center, e.radius)) consider(e);
     });
-  } else {
-    registry_->Query(box, consider);
+    if (casters_.empty()) return false;
+    shadowMatrix_ = lightViewProj;
+    DrawCasters(casters_, shadowFbo_, true, lightViewProj, size);
+    // The same casters as the shortcuts would draw, so a shortcut frame keeps the map.
+    shadowDigest_ = still.value();
+    mapOnStill_ = 0;
+    return true;
   }
-  if (casters_.empty()) return false;
+  registry_->Query(box, consider);
+  if (casters_.empty() && movers_.empty()) return false;
   shadowMatrix_ = lightViewProj;
-  if (!plain_ && digest.value() == shadowDigest_) return true;  // the kept map shows just this
+  Digest all = still;
+  all.parts += moving.parts;
+  all.count += moving.count;
+  if (all.value() == shadowDigest_) return true;  // the kept map shows just this
 
-  std::sort(casters_.begin(), casters_.end(),
-            [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
-  instances_.clear();
-  for (std::size_t i = 0; i < casters_.size(); ++i) {
-    casters_[i].instance = static_cast<int>(i);
-    AppendInstance(instances_, *casters_[i].world, 0, 0);
+  if (!movers_.empty() && size != stillSize_) {
+    stillDigest_ = 0;
+    stillSize_ = EnsureDepthMap(stillFbo_, stillTex_, size) ? size : 0;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-               instances_.data(), GL_STREAM_DRAW);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, size, size);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  DrawDepth(casters_, lightViewProj, [](const Item&) { return false; });
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  stats_.shadowCasters += static_cast<int>(casters_.size());
-  shadowDigest_ = digest.value();
+  if (movers_.empty() || stillSize_ != size) {
+    // Nothing moves (or there is no room for a second map): all in one, the still map as it was.
+    casters_.insert(casters_.end(), movers_.begin(), movers_.end());
+    DrawCasters(casters_, shadowFbo_, true, lightViewProj, size);
+    mapOnStill_ = 0;
+  } else {
+    if (still.value() != stillDigest_) {
+      DrawCasters(casters_, stillFbo_, true, lightViewProj, size);
+      stillDigest_ = still.value();
+    }
+    // The map holds the still one but where the last movers were drawn: only that is put
+    // back, unless the map was drawn otherwise since.
+    TexelRect back = moversRect_;
+    if (mapOnStill_ != stillDigest_) back = {0, 0, size, size};
+    if (back.x1 > back.x0 && back.y1 > back.y0) {
+      const int w = back.x1 - back.x0, h = back.y1 - back.y0;
+      if (copyImage_) {
+        glCopyImageSubData(stillTex_, GL_TEXTURE_2D, 0, back.x0, back.y0, 0, shadowTex_,
+                           GL_TEXTURE_2D, 0, back.x0, back.y0, 0, w, h, 1);
+      } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(back.x0, back.y0, back.x1, back.y1, back.x0, back.y0, back.x1, back.y1,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      }
+    }
+    moversRect_ = {size, size, 0, 0};
+    for (const Item& it : movers_) {
+      // The corners of the mesh's box in the map's texels, and one over for rounding.
+      const Mat4 toMap = lightViewProj * *it.world;
+      const Bounds& b = it.mesh->bounds;
+      for (int i = 0; i < 8; ++i) {
+        const Vec3 p = toMap.TransformPoint(
+            {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+        const float x = (p.x * 0.5f + 0.5f) * static_cast<float>(size),
+                    y = (p.y * 0.5f + 0.5f) * static_cast<float>(size);
+        moversRect_.x0 = std::min(moversRect_.x0, static_cast<int>(std::floor(x)) - 1);
+        moversRect_.y0 = std::min(moversRect_.y0, static_cast<int>(std::floor(y)) - 1);
+        moversRect_.x1 = std::max(moversRect_.x1, static_cast<int>(std::ceil(x)) + 1);
+        moversRect_.y1 = std::max(moversRect_.y1, static_cast<int>(std::ceil(y)) + 1);
+      }
+    }
+    moversRect_ = {std::max(moversRect_.x0, 0), std::max(moversRect_.y0, 0),
+                   std::min(moversRect_.x1, size), std::min(moversRect_.y1, size)};
+    DrawCasters(movers_, shadowFbo_, false, lightViewProj, size);
+    stats_.shadowMovers += static_cast<int>(movers_.size());
+    mapOnStill_ = stillDigest_;
+  }
+  shadowDigest_ = all.value();
   return true;
 }
 

@@ -10,8 +10,11 @@
 // shadow from its coarsest. Renderers of the same mesh and material are drawn together, one
 // instance each. The directional lights reach every surface; point and spot lights within the
 // quality level's light distance are sorted into a grid over the ground plane once a frame,
-// and each pixel takes the lights of its cell (at most the level's pixel lights). The sun's shadow map is kept from frame to frame while
-// the sun, the shadow's box and every caster in it stay as they were.
+// and each pixel takes the lights of its cell (at most the level's pixel lights). The sun's
+// shadow map is kept from frame to frame while the sun, the shadow's box and every caster in it
+// stay as they were. Casters that moved lately (changed pose, mesh or came into being less than
+// a second of frames ago) are drawn each frame over a copy of a map of the still ones, which is
+// drawn again only when the sun, the box or one of them changes.
 //
 // Shaders by material shader name: "Lit" (and any unknown name), "LitTransparent", "Unlit",
 // "UnlitTransparent". Renderers with a "Sky" or "Projector" material are not drawn as surfaces.
@@ -45,6 +48,7 @@ namespace vx {
 class Engine;
 class GpuCache;
 class Material;
+class MeshRenderer;
 class Texture;
 class Camera;
 class RenderRegistry;
@@ -61,6 +65,7 @@ struct SceneStats {
   int pixelLights = 0;  // point and spot lights in the light grid
   int glows = 0;
   int shadowCasters = 0;  // drawn into the shadow map this frame (0 when it was kept)
+  int shadowMovers = 0;   // of them, the moving casters drawn over the still ones' map
   int projected = 0;      // projector draws
   int flares = 0;
 };
@@ -97,7 +102,12 @@ class SceneRenderer {
                   const RenderQuality& quality);
   Mat4 ShadowBox(const LightData& sun, const Mat4& cameraWorld, const RenderQuality& q);
   bool ShadowPass(const Mat4& lightViewProj, const RenderQuality& q);
-  bool EnsureShadowMap(int size);
+  // Sorts `casters` by mesh into the frame's instances and draws their depth into `fbo`, cleared
+  // first when `clear`.
+  void DrawCasters(std::vector<Item>& casters, unsigned fbo, bool clear, const Mat4& lightViewProj,
+                   int size);
+  // A depth map of `size` for `fbo`/`tex`; false when the driver refuses it.
+  static bool EnsureDepthMap(unsigned& fbo, unsigned& tex, int size);
   void BuildLightGrid(const Frustum& view, const RenderQuality& q);
   void BindFrame(SurfaceProgram& p, const Mat4& viewProj);
   void BindMaterial(SurfaceProgram& p, const MaterialParams& m);
@@ -141,7 +151,10 @@ class SceneRenderer {
     int lightNdc, lightDepth, center, hasTexture, halfSize, color, ring;
   } flareU_{};
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 0;
+  // The still casters' map, made when something moves, and its size.
+  unsigned stillFbo_ = 0, stillTex_ = 0;
+  int shadowSize_ = 0, stillSize_ = 0;
+  bool copyImage_ = false;  // depth maps copied texture to texture rather than blitted
   unsigned emptyVao_ = 0, instanceVbo_ = 0, glowVao_ = 0, glowVbo_ = 0;
   unsigned lightGridTex_ = 0, lightBlock_ = 0;
   int lightGridW_ = 0, lightGridH_ = 0;
@@ -185,7 +198,23 @@ class SceneRenderer {
   Mat4 shadowMatrix_;
   float shadowTexelMetres_ = 0;
   // What the kept shadow map shows: a digest of its box and casters; 0 when it shows nothing.
-  std::uint64_t shadowDigest_ = 0;
+  // The still map's likewise, of its box and the still casters.
+  std::uint64_t shadowDigest_ = 0, stillDigest_ = 0;
+  // Each caster the shadow pass met lately: its registry version then, the frame (of the
+  // frames drawn, `frame_`) from which it counts as still again, and the last it was met in.
+  struct CasterTrack {
+    std::uint64_t version = 0, stillFrom = 0, seen = 0;
+  };
+  std::unordered_map<const MeshRenderer*, CasterTrack> casterTracks_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t lastShadowBox_ = 0;  // a digest of the last pass's box and map size
+  std::vector<Item> movers_;
+  // The still map's digest the shadow map was last made from (0: drawn otherwise), and where
+  // the movers drawn over it since lie, in texels: only that differs from the still map.
+  std::uint64_t mapOnStill_ = 0;
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  } moversRect_;
   // The main camera's last view, for the flares.
   bool mainDrawn_ = false;
   Mat4 mainViewProj_;

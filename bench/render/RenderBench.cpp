@@ -8,13 +8,18 @@
 // ("cpu_ms", the benchmark's CPU column too) and its time as a multiple of the clear-only frame at
 // the same level, measured in the same run
 // ("x_clear"); the city frames also their CPU time over the garage frame's at the same level
-// ("x_garage_cpu") and the night frame its time over the day frame's ("x_day").
+// ("x_garage_cpu") and the night frame its time over the day frame's ("x_day"). The driving
+// city frame is the day frame with the player's car (and the chase camera with it) moved along
+// the road before every frame, back and forth, so its shadow moves ("x_city": over the standing
+// day frame; "shadow_casters": casters drawn into the sun's shadow map per frame).
 // Multisampling is the renderer's default: off on a software renderer.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/common/GameApp.h"
@@ -26,6 +31,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/RenderSettings.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -73,7 +79,9 @@ struct FrameTimes {
 };
 
 // Times frames itself: wall time from the first draw to the GPU finishing the last.
-FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string& level) {
+// `beforeFrame`, untimed, runs before each of them.
+FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string& level,
+                      const std::function<void()>& beforeFrame = {}) {
   Gpu& g = TheGpu();
   auto& quality = QualitySettings::Of(engine);
   quality.SetLevel(quality.IndexOf(level));
@@ -82,13 +90,16 @@ FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string
   g.renderer->Finish();
   double wall = 0, cpu = 0;
   long frames = 0;
+  int shadowCasters = 0;
   for (auto _ : state) {
+    if (beforeFrame) beforeFrame();
     auto t0 = std::chrono::steady_clock::now();
     double c0 = ThreadCpuSeconds();
     g.renderer->Draw(engine, kW, kH);
     g.renderer->Finish();
     cpu += ThreadCpuSeconds() - c0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    shadowCasters += g.renderer->sceneStats().shadowCasters;
     ++frames;
   }
   FrameTimes t;
@@ -101,6 +112,7 @@ FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string
   state.counters["draws"] = s.drawn;
   state.counters["batches"] = s.batches;
   state.counters["triangles"] = s.triangles;
+  if (frames) state.counters["shadow_casters"] = static_cast<double>(shadowCasters) / frames;
   state.SetLabel(quality.currentName() + " on " + g.window->glRenderer());
   return t;
 }
@@ -191,6 +203,16 @@ bench::CitySession* TheCity() {
   return city.get();
 }
 
+// The switch stays where the last frame left it: day first, then night, then day again.
+bool SetNight(bench::CitySession& city, bool night) {
+  static bool isNight = false;
+  if (night == isNight) return true;
+  if (!city.Play("+0 press GameCanvas/DayNight\n")) return false;
+  isNight = night;
+  city.Frames(1);
+  return true;
+}
+
 void CityFrame(benchmark::State& state, std::string level, bool night) {
   if (!Ready(state)) return;
   bench::CitySession* city = TheCity();
@@ -198,15 +220,9 @@ void CityFrame(benchmark::State& state, std::string level, bool night) {
     state.SkipWithError(("no city: " + city->error).c_str());
     return;
   }
-  // The switch stays where the last frame left it: day first, then night.
-  static bool isNight = false;
-  if (night != isNight) {
-    if (!city->Play("+0 press GameCanvas/DayNight\n")) {
-      state.SkipWithError("the day and night switch did not work");
-      return;
-    }
-    isNight = night;
-    city->Frames(1);
+  if (!SetNight(*city, night)) {
+    state.SkipWithError("the day and night switch did not work");
+    return;
   }
   FrameTimes t = TimeFrames(state, city->engine(), level);
   if (g_garageCpu.count(level)) state.counters["x_garage_cpu"] = t.cpu / g_garageCpu[level];
@@ -217,6 +233,49 @@ void CityFrame(benchmark::State& state, std::string level, bool night) {
 }
 void CityDayFrame(benchmark::State& state, std::string level) { CityFrame(state, level, false); }
 void CityNightFrame(benchmark::State& state, std::string level) { CityFrame(state, level, true); }
+
+// The day frame with the car moving along the road at 54 km/h, 40 m ahead of the spawn point and
+// back, the chase camera keeping its place behind it; both are put back afterwards.
+void CityDrivingFrame(benchmark::State& state, std::string level) {
+  if (!Ready(state)) return;
+  bench::CitySession* city = TheCity();
+  if (!city->ready()) {
+    state.SkipWithError(("no city: " + city->error).c_str());
+    return;
+  }
+  if (!SetNight(*city, false)) {
+    state.SkipWithError("the day and night switch did not work");
+    return;
+  }
+  Engine& e = city->engine();
+  SceneObject* car = e.Find("PlayerCar");
+  Camera* camera = nullptr;
+  for (Camera* c : RenderRegistry::Of(e).cameras())
+    if (c->isMain) camera = c;
+  if (!car || !camera) {
+    state.SkipWithError("no player's car or main camera in the city");
+    return;
+  }
+  Transform& carPose = car->transform();
+  Transform* follower = &camera->transform();
+  for (Transform* t = follower; t; t = t->parent())
+    if (t == &carPose) follower = nullptr;  // it goes with the car
+  const Vec3 carStart = carPose.position(), ahead = carPose.forward();
+  const Vec3 cameraStart = follower ? follower->position() : Vec3{};
+  constexpr float kStep = 15.0f / 60, kReach = 40;
+  long frame = 0;
+  auto drive = [&] {
+    const float along =
+        std::fabs(std::fmod(static_cast<float>(frame++) * kStep, 2 * kReach) - kReach);
+    const Vec3 offset = ahead * (kReach - along);
+    carPose.SetPosition(carStart + offset);
+    if (follower) follower->SetPosition(cameraStart + offset);
+  };
+  FrameTimes t = TimeFrames(state, e, level, drive);
+  carPose.SetPosition(carStart);
+  if (follower) follower->SetPosition(cameraStart);
+  if (g_cityDay.count(level)) state.counters["x_city"] = t.wall / g_cityDay[level];
+}
 
 // 100,000 boxes on a 3.2 km square, a few hundred of them in the camera's 200 m of view: the
 // whole frame, culling and drawing, on the GPU (the engine's own share is in bench_engine).
@@ -259,6 +318,7 @@ void RegisterAll() {
       {"BM_GarageFrame", GarageFrame},
       {"BM_CityFrame", CityDayFrame},
       {"BM_CityNightFrame", CityNightFrame},
+      {"BM_CityDrivingFrame", CityDrivingFrame},
       {"BM_TwoThousandLitBoxes", TwoThousandLitBoxes},
       {"BM_Frame100kStaticObjects", Frame100kStaticObjects}};
   for (auto [name, fn] : frames)

@@ -97,7 +97,7 @@ void RenderRegistry::Refit(std::uint32_t slot) {
   Entry& e = entries_[slot];
   e.moved = false;
   if (!e.renderer) return;
-  ++e.version;
+  e.version = ++lastVersion_;
   // Read even without a mesh: the transform tells of its next move only once it was read.
   const Mat4& world = e.renderer->transform().localToWorld();
   Unplace(e);

@@ -40,9 +40,10 @@ class RenderRegistry : public EngineSystem, private MoveListener {
     const Mesh* mesh = nullptr;        // the mesh the bounds were taken from
     Vec3 center;                       // world bounding sphere
     float radius = 0;
-    // Counts the changes of the bounds, pose or mesh, so caches built over entries (the sun's
-    // shadow) can tell whether any of theirs changed.
-    std::uint32_t version = 0;
+    // Stamped afresh at each change of the bounds, pose or mesh and when the renderer enters,
+    // from one count for the whole registry, so caches built over entries (the sun's shadow)
+    // can tell whether any of theirs changed, even across a renderer leaving and coming back.
+    std::uint64_t version = 0;
     int cell = kNoCell;
     int place = -1;  // index in its cell's list or in the list of large ones
     bool moved = false;
@@ -116,6 +117,7 @@ class RenderRegistry : public EngineSystem, private MoveListener {
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> moved_;
+  std::uint64_t lastVersion_ = 0;
   std::vector<std::uint32_t> large_;
   std::vector<Cell> cells_;
   std::unordered_map<std::int64_t, int> cellAt_;

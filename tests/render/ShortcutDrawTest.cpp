@@ -159,6 +159,42 @@ TEST_F(ShortcutDrawTest, DayFrameMatchesPlainDrawingThroughChanges) {
   ExpectSamePicture("after the sun moved");
 }
 
+// A caster that moves every frame is drawn over the still casters' kept map, which is drawn
+// again once when one starts moving and once when it has stood still for a second of frames.
+TEST_F(ShortcutDrawTest, MovingCastersAreDrawnOverTheStillOnes) {
+  for (Light* l : lamps_) l->object().Hide();
+  MeshRenderer& wall =
+      Add("Wall", std::make_shared<Mesh>(Mesh::Box({12, 8, 1})), paints_[2], {-2, 4, 2});
+  MeshRenderer& stopping = *boxes_[44];
+  const Vec3 stopAt = stopping.transform().position();
+  DrawAt(kW, kH, quality_);
+  DrawAt(kW, kH, quality_);
+  ASSERT_EQ(renderer_->sceneStats().shadowCasters, 0) << "the shadow map was drawn again";
+
+  int stillRedraws = 0;
+  for (int frame = 1; frame <= 80; ++frame) {
+    wall.transform().SetPosition({-2 + 0.1f * static_cast<float>(frame), 4, 2});
+    if (frame <= 3)
+      stopping.transform().SetPosition(stopAt + Vec3{0, 0, 0.5f * static_cast<float>(frame)});
+    if (frame == 2) ExpectSamePicture("while two casters move");
+    if (frame == 40) ExpectSamePicture("while one caster moves and one has stopped");
+    if (frame == 2 || frame == 40) continue;
+    DrawAt(kW, kH, quality_);
+    const SceneStats& s = renderer_->sceneStats();
+    if (s.shadowCasters > s.shadowMovers) ++stillRedraws;
+    if (frame == 3) {
+      EXPECT_EQ(s.shadowMovers, 2) << "both moving casters";
+    }
+    if (frame > 70) {
+      EXPECT_EQ(s.shadowCasters, 1) << "frame " << frame << ": more than the wall";
+    }
+  }
+  // The first frame, when both started moving, and the one the stopped box joined the still
+  // ones again.
+  EXPECT_EQ(stillRedraws, 2);
+  ExpectSamePicture("after one caster stopped moving");
+}
+
 TEST_F(ShortcutDrawTest, NightFrameMatchesPlainDrawingThroughChanges) {
   sun_->intensity = 0.05f;
   sun_->shadows = false;
