@@ -23,6 +23,24 @@ GpuCache::~GpuCache() {
   for (auto& [k, e] : meshes_) Free(e.gpu);
   for (auto& [k, e] : textures_) glDeleteTextures(1, &e.id);
   glDeleteTextures(1, &white_);
+  for (auto& bySampling : samplers_)
+    for (unsigned s : bySampling)
+      if (s) glDeleteSamplers(1, &s);
+}
+
+unsigned GpuCache::Sampler(const Texture& t, Sampling sampling) {
+  if (t.filter == TextureFilter::Point || t.width() <= 0) return 0;
+  const bool clamp = t.wrap == TextureWrap::Clamp;
+  unsigned& s = samplers_[sampling == Sampling::kTopLevel ? 0 : 1][clamp ? 1 : 0];
+  if (s) return s;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER,
+                      sampling == Sampling::kTopLevel ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
 }
 
 void GpuCache::Free(GpuMesh& g) {

@@ -31,6 +31,13 @@ class GpuCache {
   // The texture object; a white texel when `texture` is null.
   unsigned Get(const std::shared_ptr<Texture>& texture);
   unsigned white() const { return white_; }
+  // Samplings that stand in for a texture's own blend between two of its mip levels where less
+  // gives the same picture or nearly: the full-size image alone (what the blend takes too for a
+  // texture drawn at no less than its own size), or the one mip level nearest the size drawn.
+  enum class Sampling { kTopLevel, kNearestLevel };
+  // A sampler object to bind beside the texture (0, its own filtering, for a point-filtered
+  // one).
+  unsigned Sampler(const Texture& texture, Sampling sampling);
   // Drops the copies of assets that were freed; call once a frame.
   void Prune();
 
@@ -51,6 +58,7 @@ class GpuCache {
   std::unordered_map<const Mesh*, MeshEntry> meshes_;
   std::unordered_map<const Texture*, TextureEntry> textures_;
   unsigned white_ = 0;
+  unsigned samplers_[2][2] = {};  // by sampling, then wrap
 };
 
 }  // namespace vx

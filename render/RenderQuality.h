@@ -14,6 +14,10 @@ struct RenderQuality {
   float lightDistance = 150;     // metres; further lights only glow, they light nothing
   bool lightHighlights = true;   // point and spot lights give highlights as well as light
   bool probeReflections = true;  // glossy surfaces mirror their probe's panorama
+  int shadowSamples = 4;         // filtered look-ups of the sun's shadow map per pixel: 1, 2, 4
+  // Blurred reflections blend the two sizes of the panorama nearest their blur; else they take
+  // the nearest one.
+  bool smoothReflections = true;
 };
 
 }  // namespace vx

@@ -59,6 +59,8 @@ RenderQuality Renderer::QualityOf(Engine& engine) {
   q.lightDistance = l.lightDistance;
   q.lightHighlights = l.lightHighlights;
   q.probeReflections = l.probeReflections;
+  q.shadowSamples = l.shadowSamples;
+  q.smoothReflections = l.smoothReflections;
   return q;
 }
 

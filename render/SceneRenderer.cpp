@@ -301,7 +301,7 @@ bool SceneRenderer::Init(std::string& error) {
 
 SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned features,
                                                       std::string* error) {
-  auto& slot = programs_[shader << 16 | features];
+  auto& slot = programs_[shader << 24 | features];
   if (slot) return slot.get();
   static const char* const kNames[] = {"MAIN_TEX",         "DETAIL",      "EMISSION_MAP",
                                        "CLEAR_COAT",       "ENVIRONMENT", "SUN_SHADOW",
@@ -310,8 +310,10 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
   std::string defines;
   for (unsigned i = 0; i < std::size(kNames); ++i)
     if (features & (1u << i)) defines += std::string("#define ") + kNames[i] + " 1\n";
-  if (const unsigned direct = features >> kDirectLightsShift)
+  if (const unsigned direct = features >> kDirectLightsShift & 15)
     defines += "#define DIRECT_LIGHTS " + std::to_string(direct) + "\n";
+  if (const unsigned taps = features >> kShadowTapsShift & 7)
+    defines += "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
   using namespace shaders;
   const char* vertex = shader == kDepthShader ? kShadowVertex : kMeshVertex;
   const char* fragment = shader == kLitShader     ? kLitFragment
@@ -322,7 +324,7 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
   std::string why;
   if (!p->program.Build(vertex, fragment, why, defines)) {
     if (error) *error = "mesh shader " + std::to_string(shader) + " (" + defines + "): " + why;
-    programs_.erase(shader << 16 | features);
+    programs_.erase(shader << 24 | features);
     return nullptr;
   }
   p->Resolve();
@@ -578,6 +580,8 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
   }
   BuildLightGrid(frustum, q);
   highlights_ = q.lightHighlights;
+  shadowTaps_ = q.shadowSamples <= 1 ? 1 : q.shadowSamples < 4 ? 2 : 4;
+  smoothReflections_ = q.smoothReflections;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -713,7 +717,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
 
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj) {
   unsigned frame = 0;
-  if (shadowOn_) frame |= kSunShadow;
+  if (shadowOn_) frame |= kSunShadow | static_cast<unsigned>(shadowTaps_) << kShadowTapsShift;
   if (gridSlots_ > 0)
     frame |= kLocalLights | (highlights_ ? kLocalHighlights : 0u) |
              static_cast<unsigned>(directLights_) << kDirectLightsShift;
@@ -754,6 +758,9 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& 
       currentEnv = it.environment;
       glActiveTexture(GL_TEXTURE6);
       glBindTexture(GL_TEXTURE_2D, cache_.Get(*currentEnv));
+      glBindSampler(6, smoothReflections_
+                           ? 0
+                           : cache_.Sampler(**currentEnv, GpuCache::Sampling::kNearestLevel));
     }
     glBindVertexArray(it.mesh->vao);
     Place(*p, it, count);

@@ -139,6 +139,8 @@ class SceneRenderer {
     // With LOCAL_LIGHTS: the count of the view's local lights when every pixel takes them all,
     // read straight from the block instead of through the grid (0: through the grid).
     kDirectLightsShift = 12,
+    // With SUN_SHADOW: the filtered look-ups of the shadow map per pixel (1, 2 or 4).
+    kShadowTapsShift = 16,
   };
   SurfaceProgram* Program(Shader shader, unsigned features, std::string* error = nullptr);
   // Gives the program the pose of `count` instances from `first` on.
@@ -190,6 +192,8 @@ class SceneRenderer {
   // all without the grid (0 when the grid is in use).
   int directLights_ = 0;
   bool highlights_ = true;  // the light grid's lights give highlights
+  int shadowTaps_ = 4;
+  bool smoothReflections_ = true;
   // Filled per camera.
   Vec3 camPos_{};
   Color ambientSky_, ambientEquator_, ambientGround_, fogColor_;

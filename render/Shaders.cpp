@@ -60,6 +60,7 @@ const char* const kLitFragment = R"(
 //   MAIN_TEX, DETAIL, EMISSION_MAP, CLEAR_COAT   the material's
 //   ENVIRONMENT                                  the probe around the object has a panorama
 //   SUN_SHADOW, LOCAL_LIGHTS, LOCAL_HIGHLIGHTS   the frame's (highlights of the local lights)
+//   SHADOW_TAPS n                                filtered look-ups of the shadow map: 1, 2, 4
 //   DIRECT_LIGHTS n                              the view's n local lights, without the grid
 //   FOG                                          the frame's fog
 //   TRANSPARENT                                  the back-to-front pass
@@ -161,11 +162,22 @@ float SunShadow(vec3 n, vec3 l) {
   vec3 p = s.xyz / s.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0006;
+  // Each look-up blends the four texels around it; more of them, a little apart, soften the
+  // edge further.
+#if SHADOW_TAPS == 1
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#elif SHADOW_TAPS == 2
+  vec2 o = vec2(uShadowTexel * 0.75);
+  float lit = (texture(uShadowMap, vec3(p.xy - o, p.z - bias)) +
+               texture(uShadowMap, vec3(p.xy + o, p.z - bias))) * 0.5;
+#else
   float lit = 0.0;
   for (int y = -1; y <= 1; y += 2)
     for (int x = -1; x <= 1; x += 2)
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
-  return mix(1.0, lit * 0.25, vSurface.y);
+  lit *= 0.25;
+#endif
+  return mix(1.0, lit, vSurface.y);
 }
 #endif
 

@@ -108,12 +108,14 @@ void UiRenderer::Upload(FontAtlas& a) {
   atlasTextures_.push_back(a.texture);
 }
 
-void UiRenderer::Quad(unsigned texture, bool coverage, float x0, float y0, float x1, float y1,
-                      float u0, float v0, float u1, float v1, Color c, float skew, float turn) {
+void UiRenderer::Quad(unsigned texture, unsigned sampler, bool coverage, float x0, float y0,
+                      float x1, float y1, float u0, float v0, float u1, float v1, Color c,
+                      float skew, float turn) {
   if (c.a <= 0.001f) return;
-  if (texture != batchTexture_ || coverage != batchCoverage_) {
+  if (texture != batchTexture_ || sampler != batchSampler_ || coverage != batchCoverage_) {
     Flush();
     batchTexture_ = texture;
+    batchSampler_ = sampler;
     batchCoverage_ = coverage;
   }
   // Italic runs lean: the top edge moves right by `skew` pixels.
@@ -138,9 +140,10 @@ void UiRenderer::GradientQuad(float x0, float y0, float x1, float y1, Color topL
                               Color bottomLeft, Color bottomRight) {
   if (std::max({topLeft.a, topRight.a, bottomLeft.a, bottomRight.a}) <= 0.001f) return;
   const unsigned white = cache_.white();
-  if (white != batchTexture_ || batchCoverage_) {
+  if (white != batchTexture_ || batchSampler_ || batchCoverage_) {
     Flush();
     batchTexture_ = white;
+    batchSampler_ = 0;
     batchCoverage_ = false;
   }
   auto v = [](float x, float y, Color c) {
@@ -155,6 +158,7 @@ void UiRenderer::Flush() {
   if (vertices_.empty()) return;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  glBindSampler(0, batchSampler_);
   program_.Set("uCoverage", batchCoverage_ ? 1 : 0);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -238,7 +242,7 @@ void UiRenderer::DrawText(const std::vector<TextLine>& lines, Rect r, TextAlignm
         if (g.x1 > g.x0) {
           // Italic: the glyph's top leans right by a fifth of its height above the baseline.
           float lean = run.italic ? -g.y0 * k * 0.2f : 0;
-          Quad(z.atlas->texture, true, x + g.x0 * k, baseline + g.y0 * k, x + g.x1 * k,
+          Quad(z.atlas->texture, 0, true, x + g.x0 * k, baseline + g.y0 * k, x + g.x1 * k,
                baseline + g.y1 * k, g.s0, g.t0, g.s1, g.t1, c, lean);
           ++stats_.glyphs;
         }
@@ -292,7 +296,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
         if (pressed) c = Color(c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a);
         Rect rect = e.rect;
         float u0 = 0, v0 = 1, u1 = 1, v1 = 0;  // top-left, bottom-right
-        unsigned tex = cache_.white();
+        unsigned tex = cache_.white(), sampler = 0;
         if (img->sprite && img->sprite->texture) {
           const Sprite& sp = *img->sprite;
           Rect pr = sp.pixelRect();
@@ -324,10 +328,20 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
         float pu0 = u0 + (u1 - u0) * sp.x, pu1 = u0 + (u1 - u0) * (sp.x + sp.width);
         float pvBottom = v1 + (v0 - v1) * sp.y, pvTop = v1 + (v0 - v1) * (sp.y + sp.height);
         Rect px = toPixels(part);
+        // A sprite drawn no smaller than its own size takes its full-size image alone, as the
+        // blend between mip levels would; a smaller one its nearest level, close enough for a
+        // flat picture and half the look-ups.
+        if (img->sprite && img->sprite->texture) {
+          const Rect pr = img->sprite->pixelRect();
+          const bool shrunk =
+              px.width < pr.width * sp.width - 0.5f || px.height < pr.height * sp.height - 0.5f;
+          sampler = cache_.Sampler(*img->sprite->texture, shrunk ? GpuCache::Sampling::kNearestLevel
+                                                                 : GpuCache::Sampling::kTopLevel);
+        }
         // An image turns with its own rotation about the screen's normal (a steering wheel, a
         // map arrow); the rectangle it turns in stays where the layout put it.
-        Quad(tex, false, px.x, px.y, px.x + px.width, px.y + px.height, pu0, pvTop, pu1, pvBottom,
-             c, 0, o.transform().localEulerAngles().z);
+        Quad(tex, sampler, false, px.x, px.y, px.x + px.width, px.y + px.height, pu0, pvTop, pu1,
+             pvBottom, c, 0, o.transform().localEulerAngles().z);
         ++stats_.images;
       } else if (auto* field = dynamic_cast<const ColorField*>(comp.get())) {
         const Color tint = field->color;
@@ -373,6 +387,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     ++stats_.texts;
   }
   Flush();
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glUseProgram(0);

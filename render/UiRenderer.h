@@ -53,8 +53,10 @@ class UiRenderer {
     float r, g, b, a;
   };
   // `turn`: degrees counter-clockwise on screen about the quad's centre.
-  void Quad(unsigned texture, bool coverage, float x0, float y0, float x1, float y1, float u0,
-            float v0, float u1, float v1, Color c, float skew = 0, float turn = 0);
+  // `sampler`: a sampler object to draw the texture with, or 0 for its own filtering.
+  void Quad(unsigned texture, unsigned sampler, bool coverage, float x0, float y0, float x1,
+            float y1, float u0, float v0, float u1, float v1, Color c, float skew = 0,
+            float turn = 0);
   // An untextured quad whose colour runs linearly between its corners (pixels, y down).
   void GradientQuad(float x0, float y0, float x1, float y1, Color topLeft, Color topRight,
                     Color bottomLeft, Color bottomRight);
@@ -78,7 +80,7 @@ class UiRenderer {
   GlProgram program_;
   unsigned vao_ = 0, vbo_ = 0;
   std::vector<Vertex> vertices_;
-  unsigned batchTexture_ = 0;
+  unsigned batchTexture_ = 0, batchSampler_ = 0;
   bool batchCoverage_ = false;
   Font regular_, bold_;
   std::vector<unsigned> atlasTextures_;

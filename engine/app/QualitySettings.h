@@ -4,7 +4,8 @@
 //   {"type": "QualityLevels", "start": "HIGH", "levels": [
 //     {"name": "LOW", "resolutionScale": 0.7, "shadows": false, "shadowDistance": 0,
 //      "drawDistance": 250, "antiAliasing": 0, "pixelLights": 2, "lightDistance": 60,
-//      "lightHighlights": false, "probeReflections": false}, ...]}
+//      "lightHighlights": false, "probeReflections": false, "shadowSamples": 1,
+//      "smoothReflections": false}, ...]}
 // Missing or damaged content gives an error line and the built-in LOW, MID and HIGH.
 // The front end applies the level in force: it looks at revision() and, when the last change
 // asked for them, also makes the expensive changes (anti-aliasing, render targets).
@@ -23,13 +24,15 @@ struct QualityLevel {
   std::string name;
   float resolutionScale = 1;  // of the window's pixels
   bool shadows = true;
-  float shadowDistance = 60;     // metres
-  float drawDistance = 1000;     // a hint for cameras and streaming, metres
-  int antiAliasing = 0;          // samples; 0 = off (an expensive change)
-  int pixelLights = 8;           // point and spot lights lighting one pixel, at most 8
-  float lightDistance = 150;     // metres: lights further away only glow
-  bool lightHighlights = true;   // point and spot lights give glossy highlights too
-  bool probeReflections = true;  // glossy surfaces mirror their probe's panorama
+  float shadowDistance = 60;      // metres
+  float drawDistance = 1000;      // a hint for cameras and streaming, metres
+  int antiAliasing = 0;           // samples; 0 = off (an expensive change)
+  int pixelLights = 8;            // point and spot lights lighting one pixel, at most 8
+  float lightDistance = 150;      // metres: lights further away only glow
+  bool lightHighlights = true;    // point and spot lights give glossy highlights too
+  bool probeReflections = true;   // glossy surfaces mirror their probe's panorama
+  int shadowSamples = 4;          // filtered look-ups of the sun's shadow per pixel: 1, 2 or 4
+  bool smoothReflections = true;  // blurred reflections blend two sizes of the panorama
 
   static void Describe(Fields<QualityLevel>& f) {
     f.field("name", &QualityLevel::name)
@@ -41,7 +44,9 @@ struct QualityLevel {
         .field("pixelLights", &QualityLevel::pixelLights)
         .field("lightDistance", &QualityLevel::lightDistance)
         .field("lightHighlights", &QualityLevel::lightHighlights)
-        .field("probeReflections", &QualityLevel::probeReflections);
+        .field("probeReflections", &QualityLevel::probeReflections)
+        .field("shadowSamples", &QualityLevel::shadowSamples)
+        .field("smoothReflections", &QualityLevel::smoothReflections);
   }
 };
 

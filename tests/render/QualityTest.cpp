@@ -99,12 +99,16 @@ TEST_F(QualityTest, TheContentsLevelsReachTheRenderer) {
   EXPECT_LT(q.pixelLights, levels.levels()[static_cast<size_t>(high)].pixelLights);
   EXPECT_FALSE(q.lightHighlights);
   EXPECT_FALSE(q.probeReflections);
+  EXPECT_FALSE(q.smoothReflections);
+  EXPECT_EQ(q.shadowSamples, 1);
   EXPECT_EQ(q.antiAliasing, samplesOf(low));
 
   // HIGH without its expensive changes keeps LOW's samples; with them it takes its own.
   ASSERT_TRUE(levels.SetLevel(high, false));
   q = renderer_->QualityOf(engine());
   EXPECT_TRUE(q.shadows);
+  EXPECT_EQ(q.shadowSamples, 4);
+  EXPECT_TRUE(q.smoothReflections);
   EXPECT_EQ(q.antiAliasing, samplesOf(low));
   ASSERT_TRUE(levels.SetLevel(high, true));
   EXPECT_EQ(renderer_->QualityOf(engine()).antiAliasing, samplesOf(high));

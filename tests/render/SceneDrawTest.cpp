@@ -169,10 +169,15 @@ TEST_F(SceneDrawTest, SunShadowOnlyAtLevelsWithShadows) {
   RenderQuality low = high;
   low.shadows = false;
   auto [ox, oy] = Pixel(cam, {4, 0, -3});  // open ground
-  Bitmap withShadows = Draw(high);
   Bitmap without = Draw(low);
   auto [sx, sy] = Pixel(cam, {0, 0, -1.5f});  // where the pillar's shadow falls
-  EXPECT_LT(Brightness(withShadows.at(sx, sy)), Brightness(withShadows.at(ox, oy)) - 150);
+  // Fewer look-ups soften the edge less, and give the same shadow inside it.
+  for (int samples : {4, 2, 1}) {
+    high.shadowSamples = samples;
+    Bitmap withShadows = Draw(high);
+    EXPECT_LT(Brightness(withShadows.at(sx, sy)), Brightness(withShadows.at(ox, oy)) - 150)
+        << samples << " look-ups";
+  }
   EXPECT_NEAR(Brightness(without.at(sx, sy)), Brightness(without.at(ox, oy)), 12);
   EXPECT_GT(renderer_->sceneStats().drawn, 0);
 }
