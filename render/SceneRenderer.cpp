@@ -1199,8 +1199,10 @@ bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q
       for (int i = 0; i < 8; ++i) {
         const Vec3 p = toMap.TransformPoint(
             {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
-        const float x = (p.x * 0.5f + 0.5f) * static_cast<float>(size),
-                    y = (p.y * 0.5f + 0.5f) * static_cast<float>(size);
+        // Held to the map's edges, so a caster far beyond them cannot overflow the texels.
+        const float edge = static_cast<float>(size);
+        const float x = std::clamp((p.x * 0.5f + 0.5f) * edge, 0.0f, edge),
+                    y = std::clamp((p.y * 0.5f + 0.5f) * edge, 0.0f, edge);
         moversRect_.x0 = std::min(moversRect_.x0, static_cast<int>(std::floor(x)) - 1);
         moversRect_.y0 = std::min(moversRect_.y0, static_cast<int>(std::floor(y)) - 1);
         moversRect_.x1 = std::max(moversRect_.x1, static_cast<int>(std::ceil(x)) + 1);
