@@ -328,15 +328,13 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
         float pu0 = u0 + (u1 - u0) * sp.x, pu1 = u0 + (u1 - u0) * (sp.x + sp.width);
         float pvBottom = v1 + (v0 - v1) * sp.y, pvTop = v1 + (v0 - v1) * (sp.y + sp.height);
         Rect px = toPixels(part);
-        // A sprite drawn no smaller than its own size takes its full-size image alone, as the
-        // blend between mip levels would; a smaller one its nearest level, close enough for a
-        // flat picture and half the look-ups.
+        // A sprite drawn no smaller than its own size takes its full-size image alone, the
+        // same picture as the blend between mip levels gives there and far cheaper on a software
+        // renderer; a smaller one keeps the blend.
         if (img->sprite && img->sprite->texture) {
           const Rect pr = img->sprite->pixelRect();
-          const bool shrunk =
-              px.width < pr.width * sp.width - 0.5f || px.height < pr.height * sp.height - 0.5f;
-          sampler = cache_.Sampler(*img->sprite->texture, shrunk ? GpuCache::Sampling::kNearestLevel
-                                                                 : GpuCache::Sampling::kTopLevel);
+          if (px.width >= pr.width * sp.width - 0.5f && px.height >= pr.height * sp.height - 0.5f)
+            sampler = cache_.Sampler(*img->sprite->texture, GpuCache::Sampling::kTopLevel);
         }
         // An image turns with its own rotation about the screen's normal (a steering wheel, a
         // map arrow); the rectangle it turns in stays where the layout put it.
