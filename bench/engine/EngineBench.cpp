@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/common/BoxStreet.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -74,24 +75,9 @@ BENCHMARK(BM_Copy200ObjectTemplate)->Unit(benchmark::kMicrosecond);
 // engine step and the view's query of the renderer's registry, as the front end makes it.
 void BM_Frame100kStaticObjectsFewHundredInView(benchmark::State& state) {
   auto e = MakeEngine();
-  auto box = std::make_shared<Mesh>(Mesh::Box({2, 3, 2}));
   std::vector<std::shared_ptr<Material>> paints;
   for (int i = 0; i < 8; ++i) paints.push_back(std::make_shared<Material>("Lit"));
-  auto& street = e->CreateObject("Street");
-  for (int i = 0; i < 100000; ++i) {
-    auto& o = e->CreateObject("Box", &street);
-    o.transform().SetLocalPosition(
-        {static_cast<float>(i % 316) * 10 - 1580, 1.5f, static_cast<float>(i / 316) * 10 - 1580});
-    auto& r = o.Add<MeshRenderer>();
-    r.SetMesh(box);
-    r.SetSharedMaterial(paints[static_cast<size_t>(i) % paints.size()]);
-  }
-  auto& eye = e->CreateObject("Eye");
-  eye.transform().SetPosition({3, 2, 5});
-  eye.transform().LookAt({40, 2, 200});
-  auto& cam = eye.Add<Camera>();
-  cam.isMain = true;
-  cam.farClip = 200;
+  Camera& cam = bench::LayBoxStreet(*e, paints);
   RenderRegistry& registry = RenderRegistry::Of(*e);
   auto seen = [&] {
     const Transform& t = cam.transform();

@@ -23,6 +23,7 @@
 #include <map>
 
 #include "app/common/GameApp.h"
+#include "bench/common/BoxStreet.h"
 #include "bench/common/CitySession.h"
 #include "engine/app/Application.h"
 #include "engine/app/QualitySettings.h"
@@ -282,26 +283,12 @@ void CityDrivingFrame(benchmark::State& state, std::string level) {
 void Frame100kStaticObjects(benchmark::State& state, std::string level) {
   if (!Ready(state)) return;
   auto e = EmptyEngine();
-  auto box = std::make_shared<Mesh>(Mesh::Box({2, 3, 2}));
   std::vector<std::shared_ptr<Material>> paints;
   for (int i = 0; i < 8; ++i) {
     paints.push_back(std::make_shared<Material>("Lit"));
     paints.back()->SetColor(Color(0.2f + 0.1f * static_cast<float>(i), 0.5f, 0.6f));
   }
-  for (int i = 0; i < 100000; ++i) {
-    auto& o = e->CreateObject("Box");
-    o.transform().SetPosition(
-        {static_cast<float>(i % 316) * 10 - 1580, 1.5f, static_cast<float>(i / 316) * 10 - 1580});
-    auto& r = o.Add<MeshRenderer>();
-    r.SetMesh(box);
-    r.SetSharedMaterial(paints[static_cast<size_t>(i) % paints.size()]);
-  }
-  auto& eye = e->CreateObject("Eye");
-  eye.transform().SetPosition({3, 2, 5});
-  eye.transform().LookAt({40, 2, 200});
-  auto& cam = eye.Add<Camera>();
-  cam.isMain = true;
-  cam.farClip = 200;
+  bench::LayBoxStreet(*e, paints);
   auto& sunObj = e->CreateObject("Sun");
   sunObj.transform().SetEulerAngles({50, 30, 0});
   auto& sun = sunObj.Add<Light>();
