@@ -248,29 +248,9 @@ void main() {
     AddLight(n, v, l, uDirColor[i].rgb * atten);
   }
 #if defined(LOCAL_LIGHTS) && defined(DIRECT_LIGHTS)
-  // Each of the view's few lights, at fixed places in the block.
-  AddLocalLight(0, n, v);
-#if DIRECT_LIGHTS > 1
-  AddLocalLight(1, n, v);
-#endif
-#if DIRECT_LIGHTS > 2
-  AddLocalLight(2, n, v);
-#endif
-#if DIRECT_LIGHTS > 3
-  AddLocalLight(3, n, v);
-#endif
-#if DIRECT_LIGHTS > 4
-  AddLocalLight(4, n, v);
-#endif
-#if DIRECT_LIGHTS > 5
-  AddLocalLight(5, n, v);
-#endif
-#if DIRECT_LIGHTS > 6
-  AddLocalLight(6, n, v);
-#endif
-#if DIRECT_LIGHTS > 7
-  AddLocalLight(7, n, v);
-#endif
+  // Each of the view's few lights, at fixed places in the block: a loop of a fixed count,
+  // which the shader compiler unrolls.
+  for (int i = 0; i < DIRECT_LIGHTS; ++i) AddLocalLight(i, n, v);
 #elif defined(LOCAL_LIGHTS)
   ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
   if (cell.x >= 0 && cell.y >= 0 && cell.x < uGridCells.x && cell.y < uGridCells.y) {
