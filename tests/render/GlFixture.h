@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "TestDisplay.h"
+#include "core/GameTypes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "render/Bitmap.h"
@@ -38,6 +39,13 @@ class GlTest : public ::testing::Test {
     std::filesystem::create_directories(root_ / "Resources");
     std::filesystem::create_directories(root_ / "Scenes");
     engine_ = std::make_unique<Engine>(EngineOptions{root_, root_ / "data", nullptr});
+  }
+
+  // Swaps the scratch engine for one over the shipped content with the game's types, for tests
+  // that draw the real cars.
+  void UseShippedContent() {
+    engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, root_ / "data", nullptr});
+    RegisterGameTypes(*engine_);
   }
 
   void TearDown() override {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "GlFixture.h"
-#include "core/GameTypes.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/graphics/Camera.h"
@@ -24,8 +23,7 @@ class PartDetailTest : public GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, root_ / "data", nullptr});
-    RegisterGameTypes(*engine_);
+    UseShippedContent();
     auto& res = engine().resources();
     auto car = res.Load<Template>("VX_Assets/Cars/VX_Kestrel");
     auto wheel = res.Load<Template>("VX_Assets/Wheels/Wheel_Classic");

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "GlFixture.h"
-#include "core/GameTypes.h"
 #include "core/VX_Decals.h"
 #include "engine/content/Resources.h"
 #include "engine/graphics/Camera.h"
@@ -70,8 +69,7 @@ class VinylDecalTest : public GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine_ = std::make_unique<Engine>(EngineOptions{VX_CONTENT_DIR, root_ / "data", nullptr});
-    RegisterGameTypes(*engine_);
+    UseShippedContent();
   }
 
   // What the frontmost body surface is at each pixel of a kW x kH frame (row 0 at the top).
