@@ -211,6 +211,11 @@ struct Digest {
     parts += Mix(id * 0x100000001b3ull ^ version);
     ++count;
   }
+  // Another digest's parts, as if added here one by one (their sum does not hang on order).
+  void AddParts(const Digest& o) {
+    parts += o.parts;
+    count += o.count;
+  }
   std::uint64_t value() const { return Mix(matrix ^ Mix(parts ^ Mix(count))) | 1; }
 };
 
@@ -1086,6 +1091,30 @@ void SceneRenderer::DrawCasters(std::vector<Item>& casters, unsigned fbo, bool c
   stats_.shadowCasters += static_cast<int>(casters.size());
 }
 
+// The texels of a `size` map that the mesh boxes of `items` cover, one over each way for
+// rounding, held to the map.
+SceneRenderer::TexelRect SceneRenderer::MapRectOf(const std::vector<Item>& items,
+                                                  const Mat4& lightViewProj, int size) {
+  TexelRect r{size, size, 0, 0};
+  const float edge = static_cast<float>(size);
+  for (const Item& it : items) {
+    const Mat4 toMap = lightViewProj * *it.world;
+    const Bounds& b = it.mesh->bounds;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 p = toMap.TransformPoint(
+          {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+      // Held to the map's edges first, so a caster far beyond them cannot overflow the texels.
+      const float x = std::clamp((p.x * 0.5f + 0.5f) * edge, 0.0f, edge),
+                  y = std::clamp((p.y * 0.5f + 0.5f) * edge, 0.0f, edge);
+      r.x0 = std::min(r.x0, static_cast<int>(std::floor(x)) - 1);
+      r.y0 = std::min(r.y0, static_cast<int>(std::floor(y)) - 1);
+      r.x1 = std::max(r.x1, static_cast<int>(std::ceil(x)) + 1);
+      r.y1 = std::max(r.y1, static_cast<int>(std::ceil(y)) + 1);
+    }
+  }
+  return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, size), std::min(r.y1, size)};
+}
+
 bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q) {
   const int size = std::clamp(q.shadowMapSize, 256, 4096);
   if (size != shadowSize_ || !shadowFbo_) {
@@ -1157,8 +1186,7 @@ bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q
   if (casters_.empty() && movers_.empty()) return false;
   shadowMatrix_ = lightViewProj;
   Digest all = still;
-  all.parts += moving.parts;
-  all.count += moving.count;
+  all.AddParts(moving);
   if (all.value() == shadowDigest_) return true;  // the kept map shows just this
 
   if (!movers_.empty() && size != stillSize_) {
@@ -1191,26 +1219,7 @@ bool SceneRenderer::ShadowPass(const Mat4& lightViewProj, const RenderQuality& q
                           GL_DEPTH_BUFFER_BIT, GL_NEAREST);
       }
     }
-    moversRect_ = {size, size, 0, 0};
-    for (const Item& it : movers_) {
-      // The corners of the mesh's box in the map's texels, and one over for rounding.
-      const Mat4 toMap = lightViewProj * *it.world;
-      const Bounds& b = it.mesh->bounds;
-      for (int i = 0; i < 8; ++i) {
-        const Vec3 p = toMap.TransformPoint(
-            {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
-        // Held to the map's edges, so a caster far beyond them cannot overflow the texels.
-        const float edge = static_cast<float>(size);
-        const float x = std::clamp((p.x * 0.5f + 0.5f) * edge, 0.0f, edge),
-                    y = std::clamp((p.y * 0.5f + 0.5f) * edge, 0.0f, edge);
-        moversRect_.x0 = std::min(moversRect_.x0, static_cast<int>(std::floor(x)) - 1);
-        moversRect_.y0 = std::min(moversRect_.y0, static_cast<int>(std::floor(y)) - 1);
-        moversRect_.x1 = std::max(moversRect_.x1, static_cast<int>(std::ceil(x)) + 1);
-        moversRect_.y1 = std::max(moversRect_.y1, static_cast<int>(std::ceil(y)) + 1);
-      }
-    }
-    moversRect_ = {std::max(moversRect_.x0, 0), std::max(moversRect_.y0, 0),
-                   std::min(moversRect_.x1, size), std::min(moversRect_.y1, size)};
+    moversRect_ = MapRectOf(movers_, lightViewProj, size);
     DrawCasters(movers_, shadowFbo_, false, lightViewProj, size);
     stats_.shadowMovers += static_cast<int>(movers_.size());
     mapOnStill_ = stillDigest_;

@@ -102,6 +102,10 @@ class SceneRenderer {
                   const RenderQuality& quality);
   Mat4 ShadowBox(const LightData& sun, const Mat4& cameraWorld, const RenderQuality& q);
   bool ShadowPass(const Mat4& lightViewProj, const RenderQuality& q);
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  static TexelRect MapRectOf(const std::vector<Item>& items, const Mat4& lightViewProj, int size);
   // Sorts `casters` by mesh into the frame's instances and draws their depth into `fbo`, cleared
   // first when `clear`.
   void DrawCasters(std::vector<Item>& casters, unsigned fbo, bool clear, const Mat4& lightViewProj,
@@ -216,9 +220,7 @@ class SceneRenderer {
   // The still map's digest the shadow map was last made from (0: drawn otherwise), and where
   // the movers drawn over it since lie, in texels: only that differs from the still map.
   std::uint64_t mapOnStill_ = 0;
-  struct TexelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  } moversRect_;
+  TexelRect moversRect_;
   // The main camera's last view, for the flares.
   bool mainDrawn_ = false;
   Mat4 mainViewProj_;
