@@ -24,7 +24,6 @@ constexpr float kPavement = 4;     // round every block
 constexpr float kGrassY = -0.05f;  // open ground, a little below the roads
 constexpr float kRest = 0.05f;     // spawn points stand this far above the surface
 constexpr float kLampStreet = 50, kLampCountry = 55, kLampMedian = 40;
-constexpr float kPi = 3.14159265f;
 
 const char* const kRadarMesh = "City/Meshes/Airport/Radar";
 // The scrolling road arrows the mission zones use (tools/missiongen writes them).
@@ -558,7 +557,7 @@ void Plan::RunUp(const std::string& area, Vec2 foot, Vec2 dir, const std::string
   constexpr float kLength = 8, kGap = 2;  // the arrows' strip, and its gap to the ramp
   const Vec2 at = foot - dir * (kGap + kLength / 2);
   // The strip's arrows run towards its local -x.
-  const float yaw = std::atan2(dir.x, dir.y) * 180 / kPi + 90;
+  const float yaw = YawOf(dir) + 90;
   world.movers.push_back({area,
                           "RunUp " + what,
                           At(at, 0.06f),

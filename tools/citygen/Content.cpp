@@ -6,6 +6,7 @@
 #include "tools/citygen/Materials.h"
 #include "tools/citygen/Minimap.h"
 #include "tools/citygen/PartsMerge.h"
+#include "tools/citygen/Shapes2D.h"
 
 namespace citygen {
 namespace {
@@ -49,7 +50,7 @@ Json EdgeWalls(const World& w) {
     const Vec2 d = b - a;
     const float len = d.Length();
     // Each wall runs a little past its corners so that neighbours overlap.
-    const float yaw = std::atan2(d.x, d.y) * 180 / 3.14159265f;
+    const float yaw = YawOf(d);
     walls.push_back(
         {{"name", "Wall " + std::to_string(i)},
          {"position", Vec((a.x + b.x) / 2, kWallHeight / 2 - 5, (a.y + b.y) / 2)},

@@ -19,6 +19,8 @@ inline Vec2 Unit(Vec2 v) {
 // To the right of a direction on the map (x right, z up), as a driver facing it sees it.
 inline Vec2 RightOf(Vec2 d) { return {d.y, -d.x}; }
 inline Vec2 LeftOf(Vec2 d) { return {-d.y, d.x}; }
+// The yaw in degrees that turns an object's +z onto a direction on the map.
+inline float YawOf(Vec2 d) { return std::atan2(d.x, d.y) * 180 / 3.14159265f; }
 
 // Where the lines p + s*d and q + t*e meet, when they are not parallel.
 inline std::optional<Vec2> Meet(Vec2 p, Vec2 d, Vec2 q, Vec2 e, float* s = nullptr) {
