@@ -679,6 +679,10 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       float rad = 0;
       for (auto& c : corners) rad = std::max(rad, Vec3::Distance(c, mid));
       if (!frustum.SeesSphere(mid, rad)) continue;
+      // Every pixel outside the volume is thrown away by the program, yet a receiver as big as a
+      // floor would be shaded over the whole view: the volume's rectangle on screen bounds it.
+      const Frustum volume = Frustum::Of(pm);
+      const bool scissor = !plain_ && ScissorTo(corners, viewProj, target);
       Color col = pr->material->color();
       auto tex = pr->material->mainTexture();
       GlProgram::Set(pp.projector, pm);
@@ -689,11 +693,13 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       glBindTexture(GL_TEXTURE_2D, cache_.Get(tex));
       for (const Item& it : opaque_) {
         if (Vec3::Distance(it.center, mid) > it.radius + rad) continue;
+        if (!plain_ && !volume.SeesSphere(it.center, it.radius)) continue;
         glBindVertexArray(it.mesh->vao);
         Place(pp, it, 1);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.projected;
       }
+      if (scissor) glDisable(GL_SCISSOR_TEST);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -775,6 +781,33 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& 
     ++stats_.batches;
     i = end;
   }
+}
+
+bool SceneRenderer::ScissorTo(const Vec3 (&corners)[8], const Mat4& viewProj,
+                              const RenderTarget& target) {
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+  for (const Vec3& c : corners) {
+    const Vec4 p = viewProj * Vec4{c.x, c.y, c.z, 1};
+    // A volume reaching behind the eye has no bounded rectangle: the whole view then.
+    if (p.w <= 1e-4f) return false;
+    x0 = std::min(x0, p.x / p.w);
+    y0 = std::min(y0, p.y / p.w);
+    x1 = std::max(x1, p.x / p.w);
+    y1 = std::max(y1, p.y / p.w);
+  }
+  const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+  // Whole pixels, one more on each side for the rasteriser's rounding.
+  const int left =
+      std::clamp(static_cast<int>(std::floor((x0 * 0.5f + 0.5f) * w)) - 1, 0, target.width());
+  const int bottom =
+      std::clamp(static_cast<int>(std::floor((y0 * 0.5f + 0.5f) * h)) - 1, 0, target.height());
+  const int right =
+      std::clamp(static_cast<int>(std::ceil((x1 * 0.5f + 0.5f) * w)) + 1, 0, target.width());
+  const int top =
+      std::clamp(static_cast<int>(std::ceil((y1 * 0.5f + 0.5f) * h)) + 1, 0, target.height());
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
+  return true;
 }
 
 template <class Skip>

@@ -116,6 +116,9 @@ class SceneRenderer {
   void BindFrame(SurfaceProgram& p, const Mat4& viewProj);
   void BindMaterial(SurfaceProgram& p, const MaterialParams& m);
   void DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj);
+  // Limits drawing to the rectangle on screen of a volume given by its corners; false (and no
+  // limit) when the volume reaches behind the eye.
+  static bool ScissorTo(const Vec3 (&corners)[8], const Mat4& viewProj, const RenderTarget& target);
   // `pixelsPerMetreAtOne`: how many pixels a metre across covers one metre from the camera.
   void DepthPrepass(const Mat4& viewProj, float pixelsPerMetreAtOne);
   // Draws runs of one mesh depth only, leaving out the runs `skip` says of their first item.

@@ -10,6 +10,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderSettings.h"
 
 namespace vx::test {
@@ -209,6 +210,43 @@ TEST_F(ShortcutDrawTest, NightFrameMatchesPlainDrawingThroughChanges) {
   lamps_[2]->color = Color(0.2f, 0.4f, 1);
   boxes_[3]->transform().SetPosition({-8, 0.75f, -5});
   ExpectSamePicture("after lamps moved, went out and changed colour");
+}
+
+TEST_F(ShortcutDrawTest, ProjectedLightMatchesPlainDrawing) {
+  for (Light* l : lamps_) l->object().Hide();
+  Bitmap before = DrawAt(kW, kH, quality_);
+  // Glows cast down as under a car: one among the boxes, one reaching past the view's left edge
+  // and one reaching behind the eye. Each lights the same pixels however little of the view
+  // the renderer draws it over.
+  auto glow = std::make_shared<Material>("Projector");
+  glow->SetColor(Color(0, 0.6f, 1));
+  const struct {
+    Vec3 at;
+    float size;
+  } spots[] = {{{2, 1.5f, 10}, 8}, {{-30, 1.5f, 6}, 10}, {{0, 1.5f, -34}, 12}};
+  for (const auto& s : spots) {
+    auto& o = engine().CreateObject("Underglow");
+    o.transform().SetPosition(s.at);
+    o.transform().SetEulerAngles({90, 0, 0});
+    auto& p = o.Add<Projector>();
+    p.material = glow;
+    p.orthographicSize = s.size;
+    p.aspectRatio = 0.6f;
+    p.nearClip = 0.05f;
+    p.farClip = 3;
+  }
+  ExpectSamePicture("under the glows");
+  renderer_->SetPlainDrawing(true);
+  Bitmap lit = DrawAt(kW, kH, quality_);
+  const int plainDraws = renderer_->sceneStats().projected;
+  renderer_->SetPlainDrawing(false);
+  DrawAt(kW, kH, quality_);
+  EXPECT_LT(renderer_->sceneStats().projected, plainDraws)
+      << "surfaces outside every glow's volume were drawn again";
+  int glowing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) glowing += lit.at(x, y).b > before.at(x, y).b + 20;
+  EXPECT_GT(glowing, kW * kH / 100) << "the glows light too little to show anything";
 }
 
 }  // namespace
