@@ -25,6 +25,12 @@ bool Renderer::Init(std::string& error) {
   cache_ = std::make_unique<GpuCache>();
   scene_ = std::make_unique<SceneRenderer>(*cache_);
   if (!scene_->Init(error)) return false;
+  // A software renderer sorts a frame's triangles into tiles on this thread and shades the tiles
+  // on its own threads only once handed what it has: handed over in parts, its threads shade
+  // the first while this thread draws the next.
+  // A millisecond of drawing is a few thousand triangles: enough to keep those threads busy,
+  // few enough hand-overs that this thread seldom waits for them to take the next.
+  if (software_) scene_->SetHandOverEvery(std::chrono::milliseconds(1));
   ui_ = std::make_unique<UiRenderer>(*cache_);
   if (!ui_->Init(error)) return false;
   sceneTarget_ = std::make_unique<RenderTarget>();
@@ -70,6 +76,9 @@ void Renderer::ChooseAntiAliasing(std::optional<int> samples) {
 }
 
 void Renderer::SetPlainDrawing(bool plain) { scene_->SetPlain(plain); }
+void Renderer::SetHandOverEvery(std::chrono::microseconds drawing) {
+  scene_->SetHandOverEvery(drawing);
+}
 
 void Renderer::Draw(Engine& engine, int width, int height) {
   Draw(engine, width, height, QualityOf(engine));

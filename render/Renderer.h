@@ -3,6 +3,7 @@
 // scaled up into the full-size frame, the lens flares over it, then the interface at full size.
 // The frame stays in an offscreen buffer until Present() copies it to the window, so a
 // screenshot reads exactly what the player would see.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +56,9 @@ class Renderer {
   bool softwareRenderer() const { return software_; }
   // Plain drawing (see SceneRenderer::SetPlain), for checking the shortcuts against.
   void SetPlainDrawing(bool plain);
+  // How long drawing goes on before what is drawn is handed to the driver's threads (see
+  // SceneRenderer::SetHandOverEvery): a millisecond on a software renderer, else 0 (never).
+  void SetHandOverEvery(std::chrono::microseconds drawing);
 
  private:
   std::unique_ptr<GpuCache> cache_;

@@ -395,6 +395,7 @@ const SceneRenderer::MaterialParams& SceneRenderer::Params(const std::shared_ptr
 
 bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQuality& quality) {
   stats_ = {};
+  lastHandOver_ = std::chrono::steady_clock::now();
   mainDrawn_ = false;
   // Forget the parameters of materials that were freed.
   if (engine.time().frameCount() % 120 == 0)
@@ -779,6 +780,7 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& 
     stats_.drawn += count;
     stats_.triangles += count * it.mesh->indexCount / 3;
     ++stats_.batches;
+    HandOverWhenDue();
     i = end;
   }
 }
@@ -810,6 +812,14 @@ bool SceneRenderer::ScissorTo(const Vec3 (&corners)[8], const Mat4& viewProj,
   return true;
 }
 
+void SceneRenderer::HandOverWhenDue() {
+  if (handOverEvery_.count() <= 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastHandOver_ < handOverEvery_) return;
+  glFlush();
+  lastHandOver_ = now;
+}
+
 template <class Skip>
 void SceneRenderer::DrawDepth(const std::vector<Item>& items, const Mat4& viewProj, Skip&& skip) {
   SurfaceProgram* current = nullptr;
@@ -832,6 +842,7 @@ void SceneRenderer::DrawDepth(const std::vector<Item>& items, const Mat4& viewPr
     glBindVertexArray(it.mesh->vao);
     Place(*p, it, count);
     glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    HandOverWhenDue();
     i = end;
   }
 }

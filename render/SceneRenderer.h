@@ -30,6 +30,7 @@
 // the ambient equator colour), "_GroundColor" (else the ambient ground colour), "_Exposure"
 // (default 1), or a panorama in "_MainTex".
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +91,10 @@ class SceneRenderer {
   // its finest mesh, the shadow map drawn afresh every frame. The picture the shortcuts must
   // match.
   void SetPlain(bool plain) { plain_ = plain; }
+  // A renderer that collects a frame's triangles before shading any (a software one) is handed
+  // what has been drawn each time drawing has taken this long since the last hand-over, and
+  // shades it while the rest of the frame is drawn; 0: it waits for the end of the frame.
+  void SetHandOverEvery(std::chrono::microseconds drawing) { handOverEvery_ = drawing; }
 
   struct MaterialParams;
   struct Item;
@@ -116,6 +121,7 @@ class SceneRenderer {
   void BindFrame(SurfaceProgram& p, const Mat4& viewProj);
   void BindMaterial(SurfaceProgram& p, const MaterialParams& m);
   void DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj);
+  void HandOverWhenDue();
   // Limits drawing to the rectangle on screen of a volume given by its corners; false (and no
   // limit) when the volume reaches behind the eye.
   static bool ScissorTo(const Vec3 (&corners)[8], const Mat4& viewProj, const RenderTarget& target);
@@ -169,6 +175,8 @@ class SceneRenderer {
   int lightGridW_ = 0, lightGridH_ = 0;
   SceneStats stats_;
   bool plain_ = false;
+  std::chrono::microseconds handOverEvery_{0};
+  std::chrono::steady_clock::time_point lastHandOver_;
   RenderRegistry* registry_ = nullptr;  // of the engine last drawn
 
   std::unordered_map<const Material*, std::unique_ptr<MaterialParams>> params_;

@@ -212,6 +212,25 @@ TEST_F(ShortcutDrawTest, NightFrameMatchesPlainDrawingThroughChanges) {
   ExpectSamePicture("after lamps moved, went out and changed colour");
 }
 
+// Handing the driver what is drawn part-way through a frame changes when it is shaded, never
+// what: after every draw, the picture is the one handed over whole.
+TEST_F(ShortcutDrawTest, HandingOverPartsOfTheFrameKeepsThePicture) {
+  sun_->intensity = 0.4f;  // the shadow and the lamps both
+  boxes_[5]->transform().SetPosition({3, 0.75f, -4});
+  DrawAt(kW, kH, quality_);
+  renderer_->SetHandOverEvery(std::chrono::microseconds(0));
+  Bitmap whole = DrawAt(kW, kH, quality_);
+  renderer_->SetHandOverEvery(std::chrono::microseconds(1));
+  Bitmap parts = DrawAt(kW, kH, quality_);
+  int off = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Rgba a = whole.at(x, y), b = parts.at(x, y);
+      off += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(off, 0) << "pixels that differ";
+}
+
 TEST_F(ShortcutDrawTest, ProjectedLightMatchesPlainDrawing) {
   for (Light* l : lamps_) l->object().Hide();
   Bitmap before = DrawAt(kW, kH, quality_);
