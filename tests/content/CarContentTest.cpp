@@ -1,8 +1,10 @@
 // The generated car content: templates keep the parts and the wheel order the game's components
 // need, with their wheels where the arches are; every car, wheel and tyre mesh is a closed solid
-// without degenerate triangles and with its normals facing out; each wheel part's coarser meshes
-// are coarser the smaller they are drawn; the bodies' second UV set lays the decal panels inside
-// the unit square without overlaps; and every decal is mid grey outside its design.
+// without degenerate triangles and with its normals facing out; each wheel and body part's coarser
+// meshes are coarser the smaller they are drawn, the garage's general view keeping the finest
+// and the chase view drawing coarser ones; the bodies' second UV set lays the decal panels
+// inside the unit square without overlaps at every level; and every decal is mid grey outside
+// its design.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +25,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture.h"
+#include "engine/math/Quat.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCatalog.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -50,6 +53,31 @@ class CarContentTest : public ::testing::Test {
   Engine engine_;
   std::shared_ptr<VX_Cars> cars_;
 };
+
+// A renderer's meshes, finest first.
+std::vector<const Mesh*> Levels(const MeshRenderer& r) {
+  std::vector<const Mesh*> all{r.mesh().get()};
+  for (const CoarserMesh& c : r.coarserMeshes()) all.push_back(c.mesh.get());
+  return all;
+}
+
+// The objects of a car template that draw its body's parts at several levels.
+const std::set<std::string> kBodyParts{"Body",       "Glass", "Matte",     "Headlights",
+                                       "TailLights", "Trim",  "BrakeLamps"};
+
+// Every renderer under `root`, with its object.
+std::vector<std::pair<const SceneObject*, const MeshRenderer*>> RenderersUnder(
+    const SceneObject& root) {
+  std::vector<std::pair<const SceneObject*, const MeshRenderer*>> found;
+  std::vector<const SceneObject*> todo{&root};
+  while (!todo.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    for (const auto& c : o->children()) todo.push_back(c.get());
+    if (const auto* r = o->Get<MeshRenderer>()) found.emplace_back(o, r);
+  }
+  return found;
+}
 
 Vec3 Face(const Mesh& m, std::size_t t) {
   const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
@@ -135,17 +163,20 @@ TEST_F(CarContentTest, EveryTemplateKeepsItsPartsAndItsWheelsInOrderUnderTheArch
     EXPECT_TRUE(fl.x < 0 && fr.x > 0 && rl.x < 0 && rr.x > 0);
     EXPECT_TRUE(fl.z > rl.z && fr.z > rr.z);
 
-    // The painted shell leaves every wheel room to turn: no vertex inside a tyre's cylinder.
-    auto body = mod->carBody->mesh();
-    ASSERT_TRUE(body);
+    // The painted shell, at every level, leaves every wheel room to turn: no vertex inside a
+    // tyre's cylinder.
     const float radius = controller->wheelColliders[0]->radius;
-    for (const Transform* w : models) {
-      const Vec3 at = w->position();
-      int inside = 0;
-      for (const Vec3& p : body->positions)
-        inside +=
-            std::abs(p.x - at.x) < 0.12f && std::hypot(p.y - at.y, p.z - at.z) < radius + 0.01f;
-      EXPECT_EQ(inside, 0) << "the body reaches into the wheel at " << at.x << ", " << at.z;
+    for (const Mesh* body : Levels(*mod->carBody)) {
+      ASSERT_TRUE(body);
+      for (const Transform* w : models) {
+        const Vec3 at = w->position();
+        int inside = 0;
+        for (const Vec3& p : body->positions)
+          inside +=
+              std::abs(p.x - at.x) < 0.12f && std::hypot(p.y - at.y, p.z - at.z) < radius + 0.01f;
+        EXPECT_EQ(inside, 0) << "the body (" << body->triangleCount()
+                             << " triangles) reaches into the wheel at " << at.x << ", " << at.z;
+      }
     }
   }
 }
@@ -164,29 +195,27 @@ TEST_F(CarContentTest, CarWheelAndTyreMeshesAreSolidsFacingOut) {
       EXPECT_EQ(SolidFault(*mesh), "");
       ++checked;
     }
-  // Body, glass, accessories, head, tail and brake lamps and trim of each car, and the wheels.
-  EXPECT_GE(checked, 12 * 7 + 30 / 2 + 4);
+  // Body, glass, accessories, head, tail and brake lamps and trim of each car at three levels,
+  // and the wheels.
+  EXPECT_GE(checked, 12 * 7 * 3 + 30 / 2 + 4);
 }
 
-// Each wheel part's coarser meshes, in the order the renderer is given them, have fewer
+// Each wheel and body part's coarser meshes, in the order the renderer is given them, have fewer
 // triangles and take over at a smaller share of the view than the one before, and the tyres'
 // at the sizes the garage fits too.
-TEST_F(CarContentTest, WheelPartsGetCoarserAsTheyGetSmaller) {
+TEST_F(CarContentTest, WheelAndBodyPartsGetCoarserAsTheyGetSmaller) {
   auto catalogue = engine_.resources().Load<WheelCatalog>("WheelCatalog");
   auto sizes = engine_.resources().Load<VX_RimSize>("VX_Assets/VX_RimSizes");
   ASSERT_TRUE(catalogue && sizes);
   std::vector<const SceneObject*> roots;
   for (const auto& w : catalogue->wheels) roots.push_back(&w.wheel->root());
   for (const auto& s : sizes->sizeList) roots.push_back(&s.tire->root());
+  for (const auto& c : cars_->cars) roots.push_back(&c.car->root());
   int parts = 0;
   for (const SceneObject* root : roots) {
-    std::vector<const SceneObject*> todo{root};
-    while (!todo.empty()) {
-      const SceneObject* o = todo.back();
-      todo.pop_back();
-      for (const auto& c : o->children()) todo.push_back(c.get());
-      const auto* r = o->Get<MeshRenderer>();
-      if (!r) continue;
+    const bool car = root->Get<VX_CarMod>() != nullptr;
+    for (const auto& [o, r] : RenderersUnder(*root)) {
+      if (car && !kBodyParts.count(o->name())) continue;  // the shared box and plane
       SCOPED_TRACE(root->name() + "/" + o->name());
       ASSERT_EQ(r->coarserMeshes().size(), 2u);
       std::size_t triangles = r->mesh()->triangleCount();
@@ -202,7 +231,46 @@ TEST_F(CarContentTest, WheelPartsGetCoarserAsTheyGetSmaller) {
       ++parts;
     }
   }
-  EXPECT_GE(parts, 30 * 3 + 4);  // rim, disc and caliper of every wheel, and the tyres
+  // Rim, disc and caliper of every wheel, the tyres, and the body's parts of every car.
+  EXPECT_GE(parts, 30 * 3 + 4 + 12 * 7);
+}
+
+// The renderer's choice (MeshFor, by the bounding sphere's share of half the view's height) for
+// each body part of each car at its spawn point: the garage's general view
+// (VX_Assets/UI/GarageCameraRig and its General pose) keeps every part at its finest, and the
+// city's chase view (its VehicleCamera at rest and main camera) draws the painted shell and the
+// accessories coarser.
+TEST_F(CarContentTest, TheGarageKeepsTheFinestBodyAndTheChaseViewACoarserOne) {
+  struct View {
+    const char* name;
+    Vec3 eye;
+    float fieldOfView;
+    bool fine;
+  };
+  const View views[] = {
+      {"garage", Vec3{0, 0.35f, 0} + Quat::Euler(0, 40, -12) * Vec3{-6.8f, 0.55f, 0}, 40, true},
+      {"chase", {0, 2.2f, -6}, 62, false},
+  };
+  for (const auto& c : cars_->cars)
+    for (const View& v : views)
+      for (const auto& [o, r] : RenderersUnder(c.car->root())) {
+        if (!kBodyParts.count(o->name())) continue;
+        SCOPED_TRACE(c.Name + " " + o->name() + " in the " + v.name + " view");
+        const Mesh& m = *r->mesh();
+        Vec3 lo = m.positions.front(), hi = lo;
+        for (const Vec3& p : m.positions) {
+          lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+          hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        const float halfHeight =
+            Vec3::Distance((lo + hi) * 0.5f, v.eye) * std::tan(v.fieldOfView * 3.14159265f / 360);
+        const bool fine = r->MeshFor((hi - lo).Length() / 2 / halfHeight) == r->mesh();
+        if (v.fine) {
+          EXPECT_TRUE(fine);
+        } else if (o->name() == "Body" || o->name() == "Matte") {
+          EXPECT_FALSE(fine);
+        }
+      }
 }
 
 // The body unwrap: inside the unit square, and no texel of a decal panel shared by two triangles.
@@ -212,45 +280,47 @@ TEST_F(CarContentTest, BodiesUnwrapTheirDecalPanelsWithoutOverlap) {
   for (const auto& c : cars_->cars) {
     SCOPED_TRACE(c.Name);
     const auto* mod = c.car->root().Get<VX_CarMod>();
-    auto body = mod->carBody->mesh();
-    ASSERT_TRUE(body);
-    for (const Vec2& t : body->uv1) {
-      ASSERT_GE(t.x, 0);
-      ASSERT_LE(t.x, 1);
-      ASSERT_GE(t.y, 0);
-      ASSERT_LE(t.y, 1);
-    }
-    std::vector<std::uint8_t> cover(kGrid * kGrid, 0);
-    int overlaps = 0;
-    for (std::size_t i = 0; i + 2 < body->indices.size(); i += 3) {
-      const Vec2 a = body->uv1[body->indices[i]], b = body->uv1[body->indices[i + 1]],
-                 d = body->uv1[body->indices[i + 2]];
-      const float area = (b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y);
-      if (std::abs(area) < 1e-9f) continue;  // parts no decal reaches share the neutral corner
-      const int x0 = std::max(0, static_cast<int>(std::min({a.x, b.x, d.x}) * kGrid) - 1);
-      const int x1 = std::min(kGrid - 1, static_cast<int>(std::max({a.x, b.x, d.x}) * kGrid) + 1);
-      const int y0 = std::max(0, static_cast<int>(std::min({a.y, b.y, d.y}) * kGrid) - 1);
-      const int y1 = std::min(kGrid - 1, static_cast<int>(std::max({a.y, b.y, d.y}) * kGrid) + 1);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          const float px = (x + 0.5f) / kGrid, py = (y + 0.5f) / kGrid;
-          const float w0 = ((b.x - px) * (d.y - py) - (d.x - px) * (b.y - py)) / area;
-          const float w1 = ((d.x - px) * (a.y - py) - (a.x - px) * (d.y - py)) / area;
-          const float w2 = 1 - w0 - w1;
-          if (w0 <= 1e-5f || w1 <= 1e-5f || w2 <= 1e-5f) continue;
-          overlaps += cover[static_cast<std::size_t>(y * kGrid + x)]++ > 0;
-        }
-    }
-    EXPECT_EQ(overlaps, 0);
-    // And the panels are there to be painted: each covers most of the length of its rectangle.
-    for (const dl::Rect& r : panels) {
-      int used = 0, all = 0;
-      for (int y = static_cast<int>(r.v0 * kGrid); y < static_cast<int>(r.v1 * kGrid); ++y)
-        for (int x = static_cast<int>(r.u0 * kGrid); x < static_cast<int>(r.u1 * kGrid); ++x) {
-          ++all;
-          used += cover[static_cast<std::size_t>(y * kGrid + x)] > 0;
-        }
-      EXPECT_GT(used, all / 5);
+    for (const Mesh* body : Levels(*mod->carBody)) {
+      ASSERT_TRUE(body);
+      SCOPED_TRACE(body->triangleCount());
+      for (const Vec2& t : body->uv1) {
+        ASSERT_GE(t.x, 0);
+        ASSERT_LE(t.x, 1);
+        ASSERT_GE(t.y, 0);
+        ASSERT_LE(t.y, 1);
+      }
+      std::vector<std::uint8_t> cover(kGrid * kGrid, 0);
+      int overlaps = 0;
+      for (std::size_t i = 0; i + 2 < body->indices.size(); i += 3) {
+        const Vec2 a = body->uv1[body->indices[i]], b = body->uv1[body->indices[i + 1]],
+                   d = body->uv1[body->indices[i + 2]];
+        const float area = (b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y);
+        if (std::abs(area) < 1e-9f) continue;  // parts no decal reaches share the neutral corner
+        const int x0 = std::max(0, static_cast<int>(std::min({a.x, b.x, d.x}) * kGrid) - 1);
+        const int x1 = std::min(kGrid - 1, static_cast<int>(std::max({a.x, b.x, d.x}) * kGrid) + 1);
+        const int y0 = std::max(0, static_cast<int>(std::min({a.y, b.y, d.y}) * kGrid) - 1);
+        const int y1 = std::min(kGrid - 1, static_cast<int>(std::max({a.y, b.y, d.y}) * kGrid) + 1);
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) {
+            const float px = (x + 0.5f) / kGrid, py = (y + 0.5f) / kGrid;
+            const float w0 = ((b.x - px) * (d.y - py) - (d.x - px) * (b.y - py)) / area;
+            const float w1 = ((d.x - px) * (a.y - py) - (a.x - px) * (d.y - py)) / area;
+            const float w2 = 1 - w0 - w1;
+            if (w0 <= 1e-5f || w1 <= 1e-5f || w2 <= 1e-5f) continue;
+            overlaps += cover[static_cast<std::size_t>(y * kGrid + x)]++ > 0;
+          }
+      }
+      EXPECT_EQ(overlaps, 0);
+      // And the panels are there to be painted: each covers most of the length of its rectangle.
+      for (const dl::Rect& r : panels) {
+        int used = 0, all = 0;
+        for (int y = static_cast<int>(r.v0 * kGrid); y < static_cast<int>(r.v1 * kGrid); ++y)
+          for (int x = static_cast<int>(r.u0 * kGrid); x < static_cast<int>(r.u1 * kGrid); ++x) {
+            ++all;
+            used += cover[static_cast<std::size_t>(y * kGrid + x)] > 0;
+          }
+        EXPECT_GT(used, all / 5);
+      }
     }
   }
 }

@@ -10,15 +10,34 @@ namespace {
 
 namespace dl = decallayout;
 
-constexpr int kColumns = 24;  // points round the shell's cross-section
-// Lamps, the grille and the dark cabin floor are seen small or through the glass: their outlines
-// and the rings that bend them onto the shell need few points.
-constexpr int kLampPoints = 16, kLampRings = 2;
-// How far the painted shell and the glass may stray from their designed shape, in metres: under
-// a pixel in the garage's closest view.
-constexpr float kShellTolerance = 0.003f;
-// Column k sits at angle -90 + 15 k degrees: 0 under the car, 6 on the right flank, 12 on top,
-// 18 on the left flank. The flanks span 45 degrees either side of their middle.
+// How finely each level is sampled.
+struct Level {
+  // Points round the shell's cross-section: a multiple of eight, so that the flanks' and the
+  // top's charts, 90 degrees each, begin and end on a column.
+  int columns;
+  // How far the painted shell and the glass may stray from their designed shape between the
+  // stations kept, in metres: under a pixel in the closest view the level is drawn in.
+  float tolerance;
+  int glassPoints, roofPoints;  // round the greenhouse, and across the roof's arc
+  int tubeSides, tubeSteps;     // round the pillars, bars and stalks, and along the pillars
+  int boxSegments, boxRings;    // round the rounded boxes, and from their bottom to their top
+  // Lamps, the grille and the dark cabin floor are seen small or through the glass: their
+  // outlines and the rings that bend them onto the shell need few points.
+  int lampPoints, lampRings;
+  bool shutLines;  // under a pixel wide at the coarsest level's distances
+};
+constexpr Level kFine{24, 0.003f, 20, 12, 10, 8, 12, 8, 16, 2, true};
+constexpr Level kCoarse{16, 0.009f, 20, 8, 6, 4, 8, 6, 12, 1, true};
+constexpr Level kFar{16, 0.025f, 16, 5, 4, 2, 8, 4, 8, 1, false};
+
+constexpr float kCreaseTurn = 0.6f;  // radians
+
+const Level& LevelOf(Detail d) {
+  return d == Detail::Fine ? kFine : d == Detail::Coarse ? kCoarse : kFar;
+}
+
+// Column k of n sits at angle -90 + 360 k / n degrees: the first under the car, then the right
+// flank, the top and the left flank, each spanning 45 degrees either side of its middle.
 enum Chart { kNone = 0, kRightFlank, kTopPanel, kLeftFlank };
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -29,8 +48,8 @@ Uv InRect(const dl::Rect& r, float a, float b) {
 
 class Builder {
  public:
-  Builder(const BodyDesign& d, float length, float width, const WheelPlaces& w)
-      : d_(d), L_(length), W_(width), w_(w) {}
+  Builder(const BodyDesign& d, float length, float width, const WheelPlaces& w, Detail detail)
+      : d_(d), L_(length), W_(width), w_(w), q_(LevelOf(detail)) {}
 
   BodyMeshes Build() {
     BodyMeshes out;
@@ -74,7 +93,7 @@ class Builder {
   std::vector<std::array<float, 2>> ShellSection(float t) const {
     const float top = Top(t), bottom = Bottom(t), w = HalfWidth(t);
     const float mid = (top + bottom) / 2, h = (top - bottom) / 2;
-    auto pts = Superellipse(0, mid, w, h, d_.squareness, kColumns);
+    auto pts = Superellipse(0, mid, w, h, d_.squareness, q_.columns);
     for (auto& p : pts) {
       const float up = std::max(0.0f, (p[1] - mid) / h);
       p[0] *= 1 - d_.tumble * up * up;
@@ -82,10 +101,18 @@ class Builder {
     return pts;
   }
 
-  static std::vector<Section> Needed(const std::vector<Section>& dense) {
+  std::vector<Section> Needed(const std::vector<Section>& dense, float tolerance) const {
     std::vector<Section> kept;
-    for (size_t i : NeededSections(dense, kShellTolerance)) kept.push_back(dense[i]);
+    for (size_t i : NeededSections(dense, tolerance)) kept.push_back(dense[i]);
     return kept;
+  }
+
+  // The level's rounded boxes and tubes; a tube thinner than most keeps its own fewer sides.
+  void Box(MeshData& m, V3 centre, V3 half, float exponent) const {
+    RoundedBox(m, centre, half, exponent, q_.boxSegments, q_.boxRings);
+  }
+  void Rod(MeshData& m, const std::vector<V3>& path, float radius, int sides = 10) const {
+    Tube(m, path, radius, std::min(sides, q_.tubeSides));
   }
 
   bool InCabin(float t) const { return t > d_.rearWindow - 0.005f && t < d_.windscreen + 0.005f; }
@@ -114,7 +141,7 @@ class Builder {
     }
     std::vector<float> kept;
     std::vector<Section> sections;
-    for (size_t i : NeededSections(dense, kShellTolerance, fixed)) {
+    for (size_t i : NeededSections(dense, q_.tolerance, fixed)) {
       kept.push_back(fine[i]);
       sections.push_back(dense[i]);
     }
@@ -122,9 +149,10 @@ class Builder {
     LoftOptions o;
     o.chart = [&](int s, int c) {
       const float t = (kept[static_cast<size_t>(s)] + kept[static_cast<size_t>(s + 1)]) / 2;
-      if (c >= 3 && c < 9) return static_cast<int>(kRightFlank);
-      if (c >= 15 && c < 21) return static_cast<int>(kLeftFlank);
-      if (c >= 9 && c < 15 && !InCabin(t)) return static_cast<int>(kTopPanel);
+      const int eighth = q_.columns / 8;
+      if (c >= eighth && c < 3 * eighth) return static_cast<int>(kRightFlank);
+      if (c >= 5 * eighth && c < 7 * eighth) return static_cast<int>(kLeftFlank);
+      if (c >= 3 * eighth && c < 5 * eighth && !InCabin(t)) return static_cast<int>(kTopPanel);
       return static_cast<int>(kNone);
     };
     o.uv1 = [&](int chart, V3 p) { return Unwrap(chart, p); };
@@ -174,20 +202,34 @@ class Builder {
   void Greenhouse(MeshData& glass, MeshData& paint) {
     const float from = d_.rearWindow - 0.01f, to = d_.windscreen + 0.01f;
     std::vector<Section> sections;
-    constexpr int kStations = 112, kRound = 20;
+    constexpr int kStations = 112;
     for (int i = 0; i <= kStations; ++i) {
       const float t = from + (to - from) * static_cast<float>(i) / kStations;
       const Glass g = GlassAt(t);
       Section s{Z(t), {}};
-      for (int k = 0; k < kRound; ++k)
-        s.points.push_back(GlassPoint(g, -kPi / 2 + 2 * kPi * static_cast<float>(k) / kRound, 0));
+      for (int k = 0; k < q_.glassPoints; ++k)
+        s.points.push_back(GlassPoint(
+            g, -kPi / 2 + 2 * kPi * static_cast<float>(k) / static_cast<float>(q_.glassPoints), 0));
       sections.push_back(s);
     }
-    Loft(glass, Needed(sections));
+    // Where the roof line turns sharply between two kept stations (onto the windscreen or the
+    // rear window of a coarse level), the glass creases: smooth normals would take the steep
+    // panes' way over the narrow roof between them.
+    const std::vector<Section> kept = Needed(sections, q_.tolerance);
+    LoftOptions creased;
+    const size_t top = static_cast<size_t>(q_.glassPoints / 2);
+    auto slope = [&](size_t s) {
+      return std::atan2(kept[s + 1].points[top][1] - kept[s].points[top][1],
+                        kept[s + 1].z - kept[s].z);
+    };
+    for (size_t s = 1; s + 1 < kept.size(); ++s)
+      if (std::abs(slope(s) - slope(s - 1)) > kCreaseTurn)
+        creased.creaseStations.push_back(static_cast<int>(s));
+    Loft(glass, kept, creased);
     if (d_.open) return;
 
     // The roof: a thin painted shell over the greenhouse's top, unwrapped with the bonnet.
-    constexpr int kArc = 12;
+    const int arc = q_.roofPoints;
     const float a0 = 0.45f, a1 = kPi - 0.45f;
     std::vector<Section> roof;
     // Within the greenhouse's length, where the shell's top leaves the unwrap to the roof.
@@ -197,37 +239,37 @@ class Builder {
       const float t = rr + (rf - rr) * static_cast<float>(i) / 64;
       const Glass g = GlassAt(t);
       Section s{Z(t), {}};
-      for (int k = 0; k < kArc; ++k)
+      for (int k = 0; k < arc; ++k)
         s.points.push_back(
-            GlassPoint(g, a0 + (a1 - a0) * static_cast<float>(k) / (kArc - 1), 0.014f));
-      for (int k = kArc - 1; k >= 0; --k)
+            GlassPoint(g, a0 + (a1 - a0) * static_cast<float>(k) / (arc - 1), 0.014f));
+      for (int k = arc - 1; k >= 0; --k)
         s.points.push_back(
-            GlassPoint(g, a0 + (a1 - a0) * static_cast<float>(k) / (kArc - 1), -0.004f));
+            GlassPoint(g, a0 + (a1 - a0) * static_cast<float>(k) / (arc - 1), -0.004f));
       roof.push_back(s);
     }
     LoftOptions o;
     o.chart = [&](int, int c) {
-      return c < kArc - 1 ? static_cast<int>(kTopPanel) : static_cast<int>(kNone);
+      return c < arc - 1 ? static_cast<int>(kTopPanel) : static_cast<int>(kNone);
     };
     o.uv1 = [&](int chart, V3 p) { return Unwrap(chart, p); };
-    o.creaseColumns = {0, kArc - 1, kArc, 2 * kArc - 1};
+    o.creaseColumns = {0, arc - 1, arc, 2 * arc - 1};
     o.bandCaps = true;
-    Loft(paint, Needed(roof), o);
+    Loft(paint, Needed(roof, q_.tolerance), o);
 
     // Pillars along the greenhouse's edges: the windscreen's and the rear window's sides.
     for (float side : {-1.0f, 1.0f}) {
       const float edge = side > 0 ? 0.5f : kPi - 0.5f;
       auto along = [&](float ta, float tb) {
         std::vector<V3> path;
-        for (int i = 0; i <= 8; ++i) {
-          const float t = ta + (tb - ta) * static_cast<float>(i) / 8;
+        for (int i = 0; i <= q_.tubeSteps; ++i) {
+          const float t = ta + (tb - ta) * static_cast<float>(i) / static_cast<float>(q_.tubeSteps);
           auto p = GlassPoint(GlassAt(t), edge, 0.01f);
           path.push_back({p[0], p[1], Z(t)});
         }
         return path;
       };
-      Tube(paint, along(d_.roofFront + 0.02f, d_.windscreen - 0.004f), 0.026f);
-      Tube(paint, along(d_.rearWindow + 0.004f, d_.roofRear - 0.02f), 0.03f);
+      Tube(paint, along(d_.roofFront + 0.02f, d_.windscreen - 0.004f), 0.026f, q_.tubeSides);
+      Tube(paint, along(d_.rearWindow + 0.004f, d_.roofRear - 0.02f), 0.03f, q_.tubeSides);
     }
   }
 
@@ -235,13 +277,12 @@ class Builder {
     // Bumpers standing a little proud of each end, and sills between the arches.
     const float noseW = HalfWidth(0.985f), tailW = HalfWidth(0.015f);
     const float noseY = d_.bottom(1) + 0.1f, tailY = d_.bottom(0) + 0.1f;
-    RoundedBox(m, {0, noseY, L_ / 2 - 0.1f}, {noseW + 0.015f, 0.085f, 0.15f}, 5);
-    RoundedBox(m, {0, tailY, -L_ / 2 + 0.1f}, {tailW + 0.015f, 0.085f, 0.15f}, 5);
+    Box(m, {0, noseY, L_ / 2 - 0.1f}, {noseW + 0.015f, 0.085f, 0.15f}, 5);
+    Box(m, {0, tailY, -L_ / 2 + 0.1f}, {tailW + 0.015f, 0.085f, 0.15f}, 5);
     const float sillFrom = w_.rear + ArchRadius() + 0.04f, sillTo = w_.front - ArchRadius() - 0.04f;
     const float sillT = T((sillFrom + sillTo) / 2);
     for (float side : {-1.0f, 1.0f})
-      RoundedBox(
-          m, {side * (HalfWidth(sillT) - 0.01f), Bottom(sillT) + 0.05f, (sillFrom + sillTo) / 2},
+      Box(m, {side * (HalfWidth(sillT) - 0.01f), Bottom(sillT) + 0.05f, (sillFrom + sillTo) / 2},
           {0.045f, 0.055f, (sillTo - sillFrom) / 2}, 5);
     // Mirrors on short stalks at the windscreen's foot.
     {
@@ -249,36 +290,36 @@ class Builder {
       const Glass g = GlassAt(t);
       const float y = Top(t) + 0.12f, x = g.half * (1 - d_.glassTumble * 0.3f);
       for (float side : {-1.0f, 1.0f}) {
-        RoundedBox(m, {side * (x + 0.13f), y, Z(t)}, {0.085f, 0.055f, 0.05f}, 4, 12, 8);
-        Tube(m, {{side * (x - 0.02f), y - 0.03f, Z(t)}, {side * (x + 0.07f), y - 0.01f, Z(t)}},
-             0.015f, 6);
+        Box(m, {side * (x + 0.13f), y, Z(t)}, {0.085f, 0.055f, 0.05f}, 4);
+        Rod(m, {{side * (x - 0.02f), y - 0.03f, Z(t)}, {side * (x + 0.07f), y - 0.01f, Z(t)}},
+            0.015f, 6);
       }
     }
     Wings(m);
     if (d_.scoop) {
       const float t = 0.74f;
-      RoundedBox(m, {0, Top(t) + 0.02f, Z(t)}, {0.26f, 0.06f, 0.3f}, 4);
+      Box(m, {0, Top(t) + 0.02f, Z(t)}, {0.26f, 0.06f, 0.3f}, 4);
     }
     if (d_.bullBar) {
       const float z = L_ / 2 + 0.1f, y0 = d_.bottom(1) + 0.08f, y1 = Top(1) + 0.05f;
       for (float side : {-1.0f, 1.0f})
-        Tube(m,
-             {{side * 0.45f, y0, z - 0.1f},
-              {side * 0.45f, y0, z},
-              {side * 0.45f, y1, z},
-              {side * 0.4f, y1 + 0.02f, z - 0.12f}},
-             0.03f);
-      Tube(m, {{-0.45f, y1, z}, {0.45f, y1, z}}, 0.03f);
-      Tube(m, {{-0.45f, (y0 + y1) / 2, z}, {0.45f, (y0 + y1) / 2, z}}, 0.025f);
+        Rod(m,
+            {{side * 0.45f, y0, z - 0.1f},
+             {side * 0.45f, y0, z},
+             {side * 0.45f, y1, z},
+             {side * 0.4f, y1 + 0.02f, z - 0.12f}},
+            0.03f);
+      Rod(m, {{-0.45f, y1, z}, {0.45f, y1, z}}, 0.03f);
+      Rod(m, {{-0.45f, (y0 + y1) / 2, z}, {0.45f, (y0 + y1) / 2, z}}, 0.025f);
     }
     if (d_.roofRack) {
       const float y = d_.roofHeight + 0.08f;
       const float from = Z(d_.roofRear + 0.02f), to = Z(d_.roofFront - 0.02f);
       const float x = GlassAt((d_.roofFront + d_.roofRear) / 2).half * (1 - d_.glassTumble) * 0.8f;
       for (float side : {-1.0f, 1.0f}) {
-        Tube(m, {{side * x, y, from}, {side * x, y, to}}, 0.022f);
+        Rod(m, {{side * x, y, from}, {side * x, y, to}}, 0.022f);
         for (float z : {from + 0.05f, to - 0.05f})
-          Tube(m, {{side * x, y - 0.09f, z}, {side * x, y, z}}, 0.018f, 6);
+          Rod(m, {{side * x, y - 0.09f, z}, {side * x, y, z}}, 0.018f, 6);
       }
     }
   }
@@ -289,38 +330,37 @@ class Builder {
       case Wing::None:
         break;
       case Wing::Lip:
-        RoundedBox(m, {0, tailTop + 0.025f, Z(0.035f)}, {HalfWidth(0.05f) * 0.8f, 0.02f, 0.08f}, 4);
+        Box(m, {0, tailTop + 0.025f, Z(0.035f)}, {HalfWidth(0.05f) * 0.8f, 0.02f, 0.08f}, 4);
         break;
       case Wing::Duck:
-        RoundedBox(m, {0, tailTop + 0.04f, Z(0.02f)}, {HalfWidth(0.05f) * 0.92f, 0.035f, 0.1f}, 4);
+        Box(m, {0, tailTop + 0.04f, Z(0.02f)}, {HalfWidth(0.05f) * 0.92f, 0.035f, 0.1f}, 4);
         break;
       case Wing::Roof: {
         const float t = d_.roofRear;
-        RoundedBox(m, {0, d_.roofHeight + 0.01f, Z(t) - 0.08f},
-                   {GlassAt(t).half * (1 - d_.glassTumble) * 0.95f, 0.02f, 0.14f}, 4);
+        Box(m, {0, d_.roofHeight + 0.01f, Z(t) - 0.08f},
+            {GlassAt(t).half * (1 - d_.glassTumble) * 0.95f, 0.02f, 0.14f}, 4);
         break;
       }
       case Wing::Tall: {
         const float y = tailTop + 0.3f, z = Z(0.07f), half = HalfWidth(0.1f) * 0.92f;
-        RoundedBox(m, {0, y, z}, {half, 0.022f, 0.17f}, 5);
+        Box(m, {0, y, z}, {half, 0.022f, 0.17f}, 5);
         for (float side : {-1.0f, 1.0f}) {
-          RoundedBox(m, {side * half, y + 0.02f, z}, {0.012f, 0.07f, 0.19f}, 6);  // end plates
-          RoundedBox(m, {side * half * 0.55f, tailTop + 0.13f, z + 0.04f}, {0.018f, 0.16f, 0.05f},
-                     6);
+          Box(m, {side * half, y + 0.02f, z}, {0.012f, 0.07f, 0.19f}, 6);  // end plates
+          Box(m, {side * half * 0.55f, tailTop + 0.13f, z + 0.04f}, {0.018f, 0.16f, 0.05f}, 6);
         }
         break;
       }
       case Wing::RollBar: {
         const float t = d_.rearWindow - 0.04f, y0 = Top(t) - 0.02f, y1 = Top(t) + 0.45f;
         const float x = HalfWidth(t) * 0.82f;
-        Tube(m,
-             {{-x, y0, Z(t)},
-              {-x, y1 - 0.08f, Z(t)},
-              {-x + 0.08f, y1, Z(t)},
-              {x - 0.08f, y1, Z(t)},
-              {x, y1 - 0.08f, Z(t)},
-              {x, y0, Z(t)}},
-             0.035f);
+        Rod(m,
+            {{-x, y0, Z(t)},
+             {-x, y1 - 0.08f, Z(t)},
+             {-x + 0.08f, y1, Z(t)},
+             {x - 0.08f, y1, Z(t)},
+             {x, y1 - 0.08f, Z(t)},
+             {x, y0, Z(t)}},
+            0.035f);
         break;
       }
     }
@@ -328,27 +368,27 @@ class Builder {
       for (float side : {-1.0f, 1.0f}) {
         const float t = d_.roofFront - 0.12f, x = side * 0.38f, y0 = Top(t) - 0.03f,
                     y1 = Top(t) + 0.32f;
-        Tube(m,
-             {{x - 0.2f, y0, Z(t)},
-              {x - 0.2f, y1 - 0.06f, Z(t)},
-              {x - 0.14f, y1, Z(t)},
-              {x + 0.14f, y1, Z(t)},
-              {x + 0.2f, y1 - 0.06f, Z(t)},
-              {x + 0.2f, y0, Z(t)}},
-             0.025f);
+        Rod(m,
+            {{x - 0.2f, y0, Z(t)},
+             {x - 0.2f, y1 - 0.06f, Z(t)},
+             {x - 0.14f, y1, Z(t)},
+             {x + 0.14f, y1, Z(t)},
+             {x + 0.2f, y1 - 0.06f, Z(t)},
+             {x + 0.2f, y0, Z(t)}},
+            0.025f);
       }
   }
 
   std::vector<std::array<float, 2>> LampShape(Lamp kind, float cx, float cy, bool head) const {
     switch (kind) {
       case Lamp::Wide:
-        return RoundedRect(cx, cy, 0.19f, 0.055f, 4, kLampPoints);
+        return RoundedRect(cx, cy, 0.19f, 0.055f, 4, q_.lampPoints);
       case Lamp::Round:
-        return RoundedRect(cx, cy, 0.085f, 0.085f, 2, kLampPoints);
+        return RoundedRect(cx, cy, 0.085f, 0.085f, 2, q_.lampPoints);
       case Lamp::Slim:
-        return RoundedRect(cx, cy, 0.22f, head ? 0.035f : 0.028f, 3, kLampPoints);
+        return RoundedRect(cx, cy, 0.22f, head ? 0.035f : 0.028f, 3, q_.lampPoints);
       case Lamp::Square:
-        return RoundedRect(cx, cy, 0.1f, head ? 0.085f : 0.12f, 7, kLampPoints);
+        return RoundedRect(cx, cy, 0.1f, head ? 0.085f : 0.12f, 7, q_.lampPoints);
     }
     return {};
   }
@@ -363,18 +403,18 @@ class Builder {
     for (float side : {-1.0f, 1.0f}) {
       const float x = side * (noseW - (d_.head == Lamp::Round ? 0.14f : 0.25f));
       Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
-              LampShape(d_.head, x, headY, true), 0.006f, 0.012f, kLampRings);
+              LampShape(d_.head, x, headY, true), 0.006f, 0.012f, q_.lampRings);
       if (d_.head == Lamp::Round)  // a second, smaller lamp inboard
         Conform(out.headlights, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, headDir,
-                RoundedRect(x - side * 0.2f, headY - 0.01f, 0.06f, 0.06f, 2, kLampPoints), 0.006f,
-                0.012f, kLampRings);
+                RoundedRect(x - side * 0.2f, headY - 0.01f, 0.06f, 0.06f, 2, q_.lampPoints), 0.006f,
+                0.012f, q_.lampRings);
       const float tx = side * (tailW - (d_.tail == Lamp::Square ? 0.14f : 0.24f));
       const auto tail = OnTail(
           shell, [&](float ty) { return LampShape(d_.tail, tx, ty, false); },
           Top(0) - (d_.tail == Lamp::Square ? 0.16f : 0.08f));
       for (auto* m : {&out.tailLights, &out.brakeLights})
         Conform(*m, shell, {0, 0, -L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, tail,
-                m == &out.tailLights ? 0.006f : 0.009f, 0.012f, kLampRings);
+                m == &out.tailLights ? 0.006f : 0.009f, 0.012f, q_.lampRings);
     }
   }
 
@@ -395,13 +435,8 @@ class Builder {
     return shape(y);
   }
 
-  void Trim(MeshData& m, const Surface& shell) {
-    // The grille between the headlamps, with a number plate below on the bumper line.
-    const float gy = Top(1) - 0.13f;
-    Conform(m, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1},
-            RoundedRect(0, gy, HalfWidth(1) * 0.4f, 0.07f, 4, kLampPoints), 0.005f, 0.012f,
-            kLampRings);
-    // Shut lines: the bonnet's edge, the boot's, and the doors'.
+  // The bonnet's edge, the boot's, and the doors'.
+  void ShutLines(MeshData& m, const Surface& shell) const {
     const V3 down{0, -1, 0}, above{0, 0, 0}, acrossX{1, 0, 0}, alongZ{0, 0, 1};
     const float bonnetRear = Z(d_.windscreen) + 0.06f, bonnetFront = Z(0.985f);
     const float bx = HalfWidth(0.9f) * 0.78f;
@@ -424,36 +459,50 @@ class Builder {
         ConformStrip(m, shell, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-side, 0, 0},
                      {{z, Bottom(t) + 0.12f}, {z, Top(t) - 0.03f}}, 0.008f, false);
       }
+  }
+
+  void Trim(MeshData& m, const Surface& shell) {
+    // The grille between the headlamps, with a number plate below on the bumper line.
+    const float gy = Top(1) - 0.13f;
+    Conform(m, shell, {0, 0, L_ / 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1},
+            RoundedRect(0, gy, HalfWidth(1) * 0.4f, 0.07f, 4, q_.lampPoints), 0.005f, 0.012f,
+            q_.lampRings);
+    if (q_.shutLines) ShutLines(m, shell);
+    const V3 down{0, -1, 0};
     // Through the glass: a dark cabin and the seats' backs.
     const float cabinFront = Z(d_.windscreen) - 0.05f, cabinRear = Z(d_.rearWindow) + 0.05f;
     const float cx = GlassAt((d_.windscreen + d_.rearWindow) / 2).half * 0.95f;
     Conform(m, shell, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, down,
             RoundedRect(0, (cabinFront + cabinRear) / 2, cx, (cabinFront - cabinRear) / 2, 6,
-                        kLampPoints),
-            0.004f, 0.01f, kLampRings);
+                        q_.lampPoints),
+            0.004f, 0.01f, q_.lampRings);
     const float seatT = d_.open ? d_.roofFront - 0.06f : d_.roofFront - 0.14f;
     // Their tops stay under the roof line, however low the car.
     const float seatTop = std::min(Top(seatT) + 0.34f, GlassAt(seatT).roof - 0.1f);
     for (float side : {-1.0f, 1.0f})
-      RoundedBox(m, {side * 0.36f, (seatTop + Top(seatT) - 0.1f) / 2, Z(seatT)},
-                 {0.2f, (seatTop - Top(seatT) + 0.1f) / 2, 0.06f}, 4, 12, 8);
+      Box(m, {side * 0.36f, (seatTop + Top(seatT) - 0.1f) / 2, Z(seatT)},
+          {0.2f, (seatTop - Top(seatT) + 0.1f) / 2, 0.06f}, 4);
     if (d_.bed) {
       const float bedFront = Z(d_.rearWindow) - 0.08f, bedRear = Z(0.03f);
       const float bw = HalfWidth(0.25f) * 0.86f;
       Conform(m, shell, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, down,
-              RoundedRect(0, (bedFront + bedRear) / 2, bw, (bedFront - bedRear) / 2, 8), 0.005f);
+              RoundedRect(0, (bedFront + bedRear) / 2, bw, (bedFront - bedRear) / 2, 8,
+                          q_.lampPoints * 3 / 2),
+              0.005f, 0.012f, q_.lampRings * 2);
     }
   }
 
   const BodyDesign& d_;
   float L_, W_;
   WheelPlaces w_;
+  const Level& q_;
 };
 
 }  // namespace
 
-BodyMeshes BuildBody(const BodyDesign& d, float length, float width, const WheelPlaces& wheels) {
-  return Builder(d, length, width, wheels).Build();
+BodyMeshes BuildBody(const BodyDesign& d, float length, float width, const WheelPlaces& wheels,
+                     Detail detail) {
+  return Builder(d, length, width, wheels, detail).Build();
 }
 
 }  // namespace cargen

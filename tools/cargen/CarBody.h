@@ -5,6 +5,7 @@
 // end (0) to the nose (1); heights are metres above the ground.
 #include <string>
 
+#include "Detail.h"
 #include "Mesh.h"
 #include "Shapes.h"
 
@@ -46,7 +47,17 @@ struct BodyMeshes {
   float roofHeight;  // for the interior light under the roof
 };
 
-BodyMeshes BuildBody(const BodyDesign& d, float length, float width, const WheelPlaces& wheels);
+// Every level is lofted from the same stations and cross-sections, sampled more sparsely the
+// coarser it is, so it keeps the finest one's outline and decal unwrap; its lamps and trim are
+// laid onto its own shell.
+BodyMeshes BuildBody(const BodyDesign& d, float length, float width, const WheelPlaces& wheels,
+                     Detail detail = Detail::Fine);
+// Where the car's parts go coarser, in pixels of the body's outline radius (half its bounding
+// box's diagonal, about 2.5 m): the garage's general view (6.8 m off at 40 degrees) shows it
+// at about 360 pixels and the chase view (6 m behind and 2.2 m up at 62 degrees) at about 240.
+// Between its stations the coarse level strays up to 9 mm from the shape, a pixel at 270 pixels;
+// the coarsest up to 25 mm, a pixel at 80.
+constexpr DetailSwitch kBodySwitch{270, 80};
 
 // The twelve designs, one per catalogue car; null for a car without one.
 const BodyDesign* FindDesign(const std::string& car);

@@ -1,27 +1,19 @@
 #pragma once
 // The parts of a wheel, about the axle (the x axis), the outer face towards -x: the tyre with its
 // tread and sidewalls, rims in several spoke styles, the brake disc and the caliper.
+#include "Detail.h"
 #include "Mesh.h"
 
 namespace cargen {
 
 enum class SpokeStyle { Straight, Twin, Curved, Forked };
 
-// How finely a part is built. Each part comes at every level, the finer for the garage's
-// close-ups, the coarser for a wheel seen small and the coarsest for the sun's shadow, which
-// shows only the outline. kPartDetail lists them finest first.
-enum class Detail { Fine, Coarse, Far };
-constexpr Detail kPartDetail[] = {Detail::Fine, Detail::Coarse, Detail::Far};
-// Under how many pixels of radius, on a view 720 pixels high, a part's outline may be drawn at
-// each coarser level. The tyre's blocks dip 2% of its radius, so at fifty pixels and less the
-// sixteen blocks of the coarse tyre notch its outline by a pixel at most, and under twenty-four
-// pixels the plain coarsest tyre (sixteen steps cutting its corners by 2%) keeps within half a
-// pixel. Rims and discs are rings of flat facets that catch the light one by one: under sixty
-// pixels twenty-four of them are each too short to read as a flat, under twenty twelve are. The
-// caliper's rounded box likewise by its half height.
-struct DetailSwitch {
-  float coarse, far;
-};
+// Where each wheel part goes coarser. The tyre's blocks dip 2% of its radius, so at fifty pixels
+// and less the sixteen blocks of the coarse tyre notch its outline by a pixel at most, and under
+// twenty-four pixels the plain coarsest tyre (sixteen steps cutting its corners by 2%) keeps
+// within half a pixel. Rims and discs are rings of flat facets that catch the light one by one:
+// under sixty pixels twenty-four of them are each too short to read as a flat, under twenty twelve
+// are. The caliper's rounded box likewise by its half height.
 constexpr DetailSwitch kTyreSwitch{50, 24}, kRoundSwitch{60, 20}, kCaliperSwitch{60, 15};
 
 void Tyre(MeshData& m, float inner, float outer, float width, Detail d);

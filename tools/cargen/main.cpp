@@ -217,26 +217,31 @@ void WriteGlow() {
 const std::string kRes = "Resources/";
 const std::string kAssets = "VX_Assets/";
 
-// Writes a round part's mesh at every level of detail, `build(mesh, level)` making each, and
-// gives a renderer of the finest that draws the coarser ones where the part is small on screen:
-// the renderer switches by its bounding sphere's share of the view's height, which is the
-// part's outline of `radius` in pixels over 360 on a 720-pixel view, scaled by the sphere's
-// radius over the outline's.
+// The radius of the sphere the renderer bounds a mesh with: half its box's diagonal.
+float SphereRadius(const MeshData& m) {
+  V3 lo = m.pos.front(), hi = lo;
+  for (const V3& p : m.pos) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  return cargen::Length(hi - lo) / 2;
+}
+
+// Writes a part's mesh at every level of detail, `build(mesh, level)` making each, and gives a
+// renderer of the finest that draws the coarser ones where the part is small on screen: the
+// renderer switches by its bounding sphere's share of the view's height, which is the outline of
+// `radius` the switch is reckoned by (the part's own, or the whole car's for a body part) in
+// pixels over 360 on a 720-pixel view, scaled by the sphere's radius over the outline's.
 template <class Build>
 Json PartRenderer(const std::string& mesh, const std::string& material, float radius,
-                  cargen::DetailSwitch at, Build build) {
+                  cargen::DetailSwitch at, Build build, bool shadows = true) {
   Json coarser = Json::array();
   for (cargen::Detail d : cargen::kPartDetail) {
     MeshData m;
     build(m, d);
     Write(kRes + MeshName(mesh, d) + ".json", m.ToJson());
     if (d == cargen::Detail::Fine) {
-      V3 lo = m.pos.front(), hi = lo;
-      for (const V3& p : m.pos) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-      }
-      const float sphere = cargen::Length(hi - lo) / 2;
+      const float sphere = SphereRadius(m);
       for (float pixels : {at.coarse, at.far})
         coarser.push_back(
             {{"below",
@@ -245,7 +250,7 @@ Json PartRenderer(const std::string& mesh, const std::string& material, float ra
     }
     coarser[d == cargen::Detail::Coarse ? 0 : 1]["mesh"] = MeshName(mesh, d);
   }
-  Json r = Renderer(mesh, material);
+  Json r = Renderer(mesh, material, shadows);
   r["coarserMeshes"] = coarser;
   return r;
 }
@@ -360,15 +365,19 @@ void WriteCar(const CarSpec& c) {
   }
   cargen::BodyDesign look = *design;
   if (!c.spoiler) look.wing = cargen::Wing::None;
-  const cargen::BodyMeshes shapes =
-      cargen::BuildBody(look, L, W, {L * 0.31f, -L * 0.3f, W / 2 - 0.12f, kWheelRadius});
-  Write(kRes + meshes + "_Body.json", shapes.body.ToJson());
-  Write(kRes + meshes + "_Glass.json", shapes.glass.ToJson());
-  Write(kRes + meshes + "_Matte.json", shapes.matte.ToJson());
-  Write(kRes + meshes + "_Headlights.json", shapes.headlights.ToJson());
-  Write(kRes + meshes + "_TailLights.json", shapes.tailLights.ToJson());
-  Write(kRes + meshes + "_BrakeLights.json", shapes.brakeLights.ToJson());
-  Write(kRes + meshes + "_Trim.json", shapes.trim.ToJson());
+  const cargen::WheelPlaces wheels{L * 0.31f, -L * 0.3f, W / 2 - 0.12f, kWheelRadius};
+  std::vector<cargen::BodyMeshes> levels;
+  for (cargen::Detail d : cargen::kPartDetail)
+    levels.push_back(cargen::BuildBody(look, L, W, wheels, d));
+  const cargen::BodyMeshes& shapes = levels.front();
+  // Every part of the body goes coarser with the whole car's outline.
+  const float outline = SphereRadius(shapes.body);
+  auto drawn = [&](const std::string& suffix, MeshData cargen::BodyMeshes::*piece,
+                   const std::string& material, bool shadows = true) {
+    return PartRenderer(
+        meshes + suffix, material, outline, cargen::kBodySwitch,
+        [&](MeshData& m, cargen::Detail d) { m = levels[static_cast<size_t>(d)].*piece; }, shadows);
+  };
 
   Write(kRes + mats + "_Body.json",
         Material("Lit", c.body,
@@ -384,24 +393,25 @@ void WriteCar(const CarSpec& c) {
 
   const std::string box = kAssets + "Meshes/Box";
   Json children = Json::array();
-  auto part = [&](const std::string& n, const std::string& id, const std::string& mesh,
-                  const std::string& mat) {
-    Json o = Object(n, {Renderer(mesh, mat)});
+  auto part = [&](const std::string& n, const std::string& id, Json renderer) {
+    Json o = Object(n, {std::move(renderer)});
     o["id"] = id;
     return o;
   };
-  children.push_back(part("Body", "body", meshes + "_Body", mats + "_Body"));
-  children.push_back(part("Glass", "glass", meshes + "_Glass", mats + "_Glass"));
-  children.push_back(part("Matte", "matte", meshes + "_Matte", mats + "_Matte"));
-  children.push_back(Object("Headlights", {Renderer(meshes + "_Headlights",
-                                                    kAssets + "Cars/Materials/Headlight", false)}));
-  children.push_back(Object("TailLights", {Renderer(meshes + "_TailLights",
-                                                    kAssets + "Cars/Materials/TailLight", false)}));
-  children.push_back(Object("Trim", {Renderer(meshes + "_Trim", kAssets + "Cars/Materials/Trim")}));
+  using Meshes = cargen::BodyMeshes;
+  children.push_back(part("Body", "body", drawn("_Body", &Meshes::body, mats + "_Body")));
+  children.push_back(part("Glass", "glass", drawn("_Glass", &Meshes::glass, mats + "_Glass")));
+  children.push_back(part("Matte", "matte", drawn("_Matte", &Meshes::matte, mats + "_Matte")));
+  children.push_back(Object("Headlights", {drawn("_Headlights", &Meshes::headlights,
+                                                 kAssets + "Cars/Materials/Headlight", false)}));
+  children.push_back(Object("TailLights", {drawn("_TailLights", &Meshes::tailLights,
+                                                 kAssets + "Cars/Materials/TailLight", false)}));
+  children.push_back(
+      Object("Trim", {drawn("_Trim", &Meshes::trim, kAssets + "Cars/Materials/Trim")}));
   if (c.interior) {
     // A lamp panel under the roof, seen through the glass.
     const float cabin = -L / 2 + L * (design->windscreen + design->rearWindow) / 2;
-    Json in = part("Interior", "interior", box, mats + "_Interior");
+    Json in = part("Interior", "interior", Renderer(box, mats + "_Interior"));
     in["position"] = V(0, shapes.roofHeight - 0.06f, cabin);
     in["scale"] = V(W * 0.4f, 0.02f, L * (design->windscreen - design->rearWindow) * 0.4f);
     children.push_back(in);
@@ -416,9 +426,9 @@ void WriteCar(const CarSpec& c) {
   brakes["id"] = "brakes";
   brakes["shown"] = false;
   // Laid just over the tail lamps, so lit brakes light the lamps' whole shape.
-  brakes["children"].push_back(
-      Object("BrakeLamps",
-             {Renderer(meshes + "_BrakeLights", kAssets + "Cars/Materials/BrakeLight", false)}));
+  brakes["children"].push_back(Object(
+      "BrakeLamps",
+      {drawn("_BrakeLights", &Meshes::brakeLights, kAssets + "Cars/Materials/BrakeLight", false)}));
   children.push_back(brakes);
   Json shadow = Object(
       "Shadow", {Renderer(kAssets + "Meshes/Plane", kAssets + "Cars/Materials/Shadow", false)});
