@@ -1,6 +1,7 @@
-// A car's wheels drawn from their coarser meshes where they are small in the view: seen close,
+// A car's parts drawn from their coarser meshes where they are small in the view: seen close,
 // every part is drawn from its finest mesh, as plain drawing does; seen from the chase camera's
-// distance and further, the wheels cost far fewer triangles and the picture stays the plain one.
+// distance and further, the car costs far fewer triangles and the picture stays the plain one's
+// to within a coarser body's shading.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,7 +99,11 @@ TEST_F(PartDetailTest, CloseWheelsAreFineAndFarOnesCoarseWithThePlainPicture) {
     const Frame plain = Seen(true), fast = Seen(false);
     // Every tyre at least coarse; from across the street all of them at the coarsest.
     EXPECT_LE(fast.triangles, plain.triangles - 4 * (distance > 10 ? farSaving : coarseSaving));
-    int off = 0;
+    // The coarser body keeps the outline to a pixel here and there; its fewer facets shade a
+    // little differently, a few of its pixels by more than a trace.
+    const Rgba sky = plain.picture.at(0, 0);
+    const auto isSky = [&](Rgba c) { return c.r == sky.r && c.g == sky.g && c.b == sky.b; };
+    int outline = 0, off = 0;
     long total = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
@@ -106,9 +111,11 @@ TEST_F(PartDetailTest, CloseWheelsAreFineAndFarOnesCoarseWithThePlainPicture) {
         int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         total += d;
         off += d > 12;
+        outline += isSky(a) != isSky(b);
       }
-    EXPECT_LE(off, kW * kH / 2000) << "pixels that differ";
-    EXPECT_LT(static_cast<double>(total) / (kW * kH), 0.1) << "mean difference";
+    EXPECT_LE(outline, kW * kH / 2000) << "pixels of the outline that differ";
+    EXPECT_LE(off, kW * kH / 100) << "pixels that differ";
+    EXPECT_LT(static_cast<double>(total) / (kW * kH), 0.5) << "mean difference";
   }
 }
 
