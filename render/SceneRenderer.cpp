@@ -182,6 +182,20 @@ void PointInstances(unsigned buffer, int first) {
   glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, kInstanceStride, at(25));
 }
 
+// False when the mesh's box, placed by `world`, lies wholly outside one of the planes: tighter
+// than the bounding sphere for a long flat part.
+bool SeesPlacedBox(const Frustum& f, const Bounds& b, const Mat4& world) {
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = world.TransformPoint(
+        {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+  for (const Plane& p : f.planes)
+    if (std::all_of(std::begin(corners), std::end(corners),
+                    [&](const Vec3& c) { return p.Distance(c) < 0; }))
+      return false;
+  return true;
+}
+
 void AppendInstance(std::vector<float>& out, const Mat4& world, float reflect, float shadow) {
   out.insert(out.end(), world.m.begin(), world.m.end());
   auto nm = world.NormalMatrix();
@@ -694,7 +708,9 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       glBindTexture(GL_TEXTURE_2D, cache_.Get(tex));
       for (const Item& it : opaque_) {
         if (Vec3::Distance(it.center, mid) > it.radius + rad) continue;
-        if (!plain_ && !volume.SeesSphere(it.center, it.radius)) continue;
+        if (!plain_ && !(volume.SeesSphere(it.center, it.radius) &&
+                         SeesPlacedBox(volume, it.mesh->bounds, *it.world)))
+          continue;
         glBindVertexArray(it.mesh->vao);
         Place(pp, it, 1);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
