@@ -27,9 +27,9 @@ bool Renderer::Init(std::string& error) {
   if (!scene_->Init(error)) return false;
   // A software renderer sorts a frame's triangles into tiles on this thread and shades the tiles
   // on its own threads only once handed what it has: handed over in parts, its threads shade
-  // the first while this thread draws the next.
-  // A millisecond of drawing is a few thousand triangles: enough to keep those threads busy,
-  // few enough hand-overs that this thread seldom waits for them to take the next.
+  // the first while this thread draws the next. A millisecond of drawing is a few thousand
+  // triangles: enough to keep those threads busy, few enough hand-overs that this thread seldom
+  // waits for them to take the next.
   if (software_) scene_->SetHandOverEvery(std::chrono::milliseconds(1));
   ui_ = std::make_unique<UiRenderer>(*cache_);
   if (!ui_->Init(error)) return false;

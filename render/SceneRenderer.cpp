@@ -684,20 +684,15 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       if (!pr->material) continue;
       Mat4 pm = ProjectorMatrix(*pr);
       // The volume's bounding sphere, from its eight corners.
-      Mat4 inv = pm.Inverse();
-      Vec3 corners[8], mid{};
-      for (int i = 0; i < 8; ++i) {
-        Vec4 c = inv * Vec4{i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f, 1};
-        corners[i] = Vec3{c.x, c.y, c.z} / (c.w != 0 ? c.w : 1);
-        mid += corners[i] / 8.0f;
-      }
+      const Frustum volume = Frustum::Of(pm);
+      Vec3 mid{};
+      for (const Vec3& c : volume.corners) mid += c / 8.0f;
       float rad = 0;
-      for (auto& c : corners) rad = std::max(rad, Vec3::Distance(c, mid));
+      for (const Vec3& c : volume.corners) rad = std::max(rad, Vec3::Distance(c, mid));
       if (!frustum.SeesSphere(mid, rad)) continue;
       // Every pixel outside the volume is thrown away by the program, yet a receiver as big as a
       // floor would be shaded over the whole view: the volume's rectangle on screen bounds it.
-      const Frustum volume = Frustum::Of(pm);
-      const bool scissor = !plain_ && ScissorTo(corners, viewProj, target);
+      const bool scissor = !plain_ && ScissorTo(volume.corners, viewProj, target);
       Color col = pr->material->color();
       auto tex = pr->material->mainTexture();
       GlProgram::Set(pp.projector, pm);
