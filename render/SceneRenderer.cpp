@@ -141,8 +141,12 @@ constexpr int kMaxGridLights = 256;
 constexpr int kMaxGridCells = 64;
 constexpr float kMinGridCell = 4;
 // A surface goes into the view's depth-only first pass when its bounding sphere covers at least
-// this many pixels per triangle.
+// this many pixels per triangle, and when it comes nearer than the reach, metres. Further
+// surfaces are drawn after the nearer ones in the colour pass and cover little of the view
+// each, so the first pass would save little shading behind them for a draw and its vertices
+// each (the city's far chunks: half the first pass's triangles, most of its draws).
 constexpr float kPrepassPixelsPerTriangle = 24;
+constexpr float kPrepassReach = 120;
 // The shadow map's box moves in steps of this fraction of its width, so a camera moving a
 // little keeps the map it has.
 constexpr float kShadowStepFraction = 1.0f / 8;
@@ -865,6 +869,7 @@ void SceneRenderer::DepthPrepass(const Mat4& viewProj, float pixelsPerMetreAtOne
   // they save pixels and come in the colour pass only.
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   DrawDepth(opaque_, viewProj, [&](const Item& it) {
+    if (it.depth - it.radius > kPrepassReach) return true;
     const float pixels = it.radius * pixelsPerMetreAtOne / std::max(it.depth - it.radius, 1.0f);
     return 3.14159f * pixels * pixels <
            kPrepassPixelsPerTriangle * static_cast<float>(it.mesh->indexCount / 3);
