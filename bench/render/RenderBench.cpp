@@ -5,10 +5,12 @@
 // the HUD) by day and by night with the street lights on, 2,000 lit boxes under the sun with its
 // shadow, and a world of 100,000 boxes of which a few hundred are in view. Each
 // reports its wall time per frame ("ms", the GPU finished), the main thread's CPU time per frame
-// ("cpu_ms", the benchmark's CPU column too) and its time as a multiple of the clear-only frame at
-// the same level, measured in the same run
-// ("x_clear"); the city frames also their CPU time over the garage frame's at the same level
-// ("x_garage_cpu") and the night frame its time over the day frame's ("x_day"). The driving
+// ("cpu_ms", the benchmark's CPU column too), the CPU time of all the threads per frame, the
+// driver's shading threads included ("all_cpu_ms": the work, which a loaded machine stretches
+// less than the wall time), and its time as a multiple of the clear-only frame at the same
+// level, measured in the same run ("x_clear"); the city frames also their CPU time over the
+// garage frame's at the same level ("x_garage_cpu") and the night frame its time over the day
+// frame's ("x_day"; "x_day_work": its all_cpu_ms over the day frame's). The driving
 // city frame is the day frame with the player's car (and the chase camera with it) moved along
 // the road before every frame, back and forth, so its shadow moves ("x_city": over the standing
 // day frame; "shadow_casters": casters drawn into the sun's shadow map per frame).
@@ -66,17 +68,19 @@ Gpu& TheGpu() {
 
 // Per level, the clear-only frame's wall time, the garage frame's CPU time and the city frame's
 // wall time by day, of this run.
-std::map<std::string, double> g_clearSeconds, g_garageCpu, g_cityDay;
+std::map<std::string, double> g_clearSeconds, g_garageCpu, g_cityDay, g_cityDayWork;
 const Engine* g_clearEngine = nullptr;  // the clear-only frame's, which has no ratio of its own
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 struct FrameTimes {
   double wall = 0, cpu = 0;  // seconds per frame
+  double all = 0;            // CPU seconds per frame of every thread, the driver's included
 };
 
 // Times frames itself: wall time from the first draw to the GPU finishing the last.
@@ -89,24 +93,29 @@ FrameTimes TimeFrames(benchmark::State& state, Engine& engine, const std::string
   Application::Of(engine).SetScreenSize(kW, kH);
   g.renderer->Draw(engine, kW, kH);  // uploads, shader warm-up
   g.renderer->Finish();
-  double wall = 0, cpu = 0;
+  double wall = 0, cpu = 0, all = 0;
   long frames = 0;
   int shadowCasters = 0;
   for (auto _ : state) {
     if (beforeFrame) beforeFrame();
     auto t0 = std::chrono::steady_clock::now();
-    double c0 = ThreadCpuSeconds();
+    double c0 = ThreadCpuSeconds(), a0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     g.renderer->Draw(engine, kW, kH);
     g.renderer->Finish();
     cpu += ThreadCpuSeconds() - c0;
+    all += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - a0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     shadowCasters += g.renderer->sceneStats().shadowCasters;
     ++frames;
   }
   FrameTimes t;
-  if (frames) t = {wall / static_cast<double>(frames), cpu / static_cast<double>(frames)};
+  if (frames) {
+    const auto n = static_cast<double>(frames);
+    t = {wall / n, cpu / n, all / n};
+  }
   state.counters["ms"] = t.wall * 1000;
   state.counters["cpu_ms"] = t.cpu * 1000;
+  state.counters["all_cpu_ms"] = t.all * 1000;
   if (g_clearSeconds.count(level) && &engine != g_clearEngine)
     state.counters["x_clear"] = t.wall / g_clearSeconds[level];
   const SceneStats& s = g.renderer->sceneStats();
@@ -227,8 +236,14 @@ void CityFrame(benchmark::State& state, std::string level, bool night) {
   }
   FrameTimes t = TimeFrames(state, city->engine(), level);
   if (g_garageCpu.count(level)) state.counters["x_garage_cpu"] = t.cpu / g_garageCpu[level];
-  if (!night) g_cityDay[level] = t.wall;
-  if (night && g_cityDay.count(level)) state.counters["x_day"] = t.wall / g_cityDay[level];
+  if (!night) {
+    g_cityDay[level] = t.wall;
+    g_cityDayWork[level] = t.all;
+  }
+  if (night && g_cityDay.count(level)) {
+    state.counters["x_day"] = t.wall / g_cityDay[level];
+    state.counters["x_day_work"] = t.all / g_cityDayWork[level];
+  }
   state.counters["lights"] = TheGpu().renderer->sceneStats().pixelLights;
   state.counters["glows"] = TheGpu().renderer->sceneStats().glows;
 }
