@@ -54,7 +54,7 @@ void Tyre(MeshData& m, float inner, float outer, float width, Detail d) {
   // between two blocks every few steps round the axle: a step in four of ninety-six for the
   // garage's close-ups (twenty-four blocks on a round outline), every other step of thirty-two
   // for a tyre seen small. The coarsest tyre has a plain tread just inside the blocks' tops.
-  const int steps = d == Detail::Fine ? 96 : d == Detail::Coarse ? 32 : 16;
+  const int steps = d == Detail::Fine ? 96 : d == Detail::Coarse ? 32 : 24;
   const int pitch = d == Detail::Fine ? 4 : 2;
   const float h = width / 2;
   const float wall = inner + (outer - inner) * 0.55f;

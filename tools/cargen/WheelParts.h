@@ -10,11 +10,12 @@ enum class SpokeStyle { Straight, Twin, Curved, Forked };
 
 // Where each wheel part goes coarser. The tyre's blocks dip 2% of its radius, so at fifty pixels
 // and less the sixteen blocks of the coarse tyre notch its outline by a pixel at most, and under
-// twenty-four pixels the plain coarsest tyre (sixteen steps cutting its corners by 2%) keeps
-// within half a pixel. Rims and discs are rings of flat facets that catch the light one by one:
+// forty pixels (a tyre at the chase camera's distance) the blocks would notch it by less than one
+// and the plain coarsest tyre (twenty-four steps cutting its corners by under 1%) keeps within a
+// third of a pixel. Rims and discs are rings of flat facets that catch the light one by one:
 // under sixty pixels twenty-four of them are each too short to read as a flat, under twenty twelve
 // are. The caliper's rounded box likewise by its half height.
-constexpr DetailSwitch kTyreSwitch{50, 24}, kRoundSwitch{60, 20}, kCaliperSwitch{60, 15};
+constexpr DetailSwitch kTyreSwitch{50, 40}, kRoundSwitch{60, 20}, kCaliperSwitch{60, 15};
 
 void Tyre(MeshData& m, float inner, float outer, float width, Detail d);
 // A rim of `radius`: barrel, lip, hub with its nuts, and `spokes` spokes of `style`.
