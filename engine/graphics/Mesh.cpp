@@ -128,6 +128,25 @@ void Mesh::ComputeNormals() {
   MarkChanged();
 }
 
+void Mesh::MarkChanged() {
+  ++revision_;
+  std::erase_if(watchers_.lists, [&](const std::weak_ptr<ChangeList>& w) {
+    const auto list = w.lock();
+    if (list) list->push_back(this);
+    return !list;
+  });
+}
+
+void Mesh::Watch(const std::shared_ptr<ChangeList>& list) const {
+  bool watching = false;
+  std::erase_if(watchers_.lists, [&](const std::weak_ptr<ChangeList>& w) {
+    const auto l = w.lock();
+    watching = watching || l == list;
+    return !l;
+  });
+  if (!watching) watchers_.lists.push_back(list);
+}
+
 Mesh Mesh::Box(Vec3 size) {
   Builder b;
   Vec3 h = size * 0.5f;

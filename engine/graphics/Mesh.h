@@ -2,6 +2,7 @@
 // Triangle geometry: positions, normals, two texture-coordinate sets and indices. Built from
 // content ({"type": "Mesh", ...}) or by the procedural shapes below; the front end uploads it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,15 @@ class Mesh : public Asset {
   bool Valid(std::string* why = nullptr) const;
   // Smooth normals from the triangles (area weighted).
   void ComputeNormals();
-  // Counts changes, so the front end knows when to upload again.
+  // Counts changes, so the front end knows when to upload again, and puts the mesh on each list
+  // that watches it, so a watcher (the renderer registry, which keeps the bounds of every mesh
+  // in use) need not look at every mesh every frame.
   std::uint64_t revision() const { return revision_; }
-  void MarkChanged() { ++revision_; }
+  void MarkChanged();
+  using ChangeList = std::vector<const Mesh*>;
+  // From now on `list` hears of every change, for as long as it lives (once however often it
+  // asks).
+  void Watch(const std::shared_ptr<ChangeList>& list) const;
 
   // Procedural shapes, centred on the origin, Y up, outward normals, uv0 = uv1.
   static Mesh Box(Vec3 size = {1, 1, 1});
@@ -60,7 +67,15 @@ class Mesh : public Asset {
   static std::shared_ptr<Mesh> FromJson(const Json& j, BindContext& ctx);
 
  private:
+  // Not copied with the mesh: a copy is another mesh, which nothing watches yet.
+  struct Watchers {
+    std::vector<std::weak_ptr<ChangeList>> lists;
+    Watchers() = default;
+    Watchers(const Watchers&) {}
+    Watchers& operator=(const Watchers&) { return *this; }
+  };
   std::uint64_t revision_ = 0;
+  mutable Watchers watchers_;
 };
 
 }  // namespace vx

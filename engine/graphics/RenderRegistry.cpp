@@ -61,6 +61,7 @@ void RenderRegistry::UseMesh(const Mesh* mesh) {
   if (fresh) {
     it->second.revision = mesh->revision();
     it->second.bounds = mesh->bounds();
+    mesh->Watch(changedMeshes_);
   }
   ++it->second.users;
 }
@@ -68,6 +69,8 @@ void RenderRegistry::UseMesh(const Mesh* mesh) {
 void RenderRegistry::DropMesh(const Mesh* mesh) {
   if (!mesh) return;
   auto it = meshes_.find(mesh);
+  // The mesh itself may be gone by now; it goes on telling of changes, which Update ignores
+  // while it is not in use.
   if (it != meshes_.end() && --it->second.users <= 0) meshes_.erase(it);
 }
 
@@ -81,14 +84,17 @@ void RenderRegistry::Touch(std::uint32_t slot) {
 }
 
 void RenderRegistry::Update() {
-  // A mesh changed in place: everything drawing it has new bounds.
-  for (auto& [mesh, use] : meshes_) {
-    if (mesh->revision() == use.revision) continue;
-    use.revision = mesh->revision();
-    use.bounds = mesh->bounds();
+  // A mesh changed in place: everything drawing it has new bounds. One no longer in use may
+  // be gone, and is not looked at.
+  for (const Mesh* mesh : *changedMeshes_) {
+    const auto it = meshes_.find(mesh);
+    if (it == meshes_.end() || mesh->revision() == it->second.revision) continue;
+    it->second.revision = mesh->revision();
+    it->second.bounds = mesh->bounds();
     for (std::uint32_t i = 0; i < entries_.size(); ++i)
       if (entries_[i].renderer && entries_[i].mesh == mesh) Touch(i);
   }
+  changedMeshes_->clear();
   for (std::size_t i = 0; i < moved_.size(); ++i) Refit(moved_[i]);
   moved_.clear();
 }

@@ -122,6 +122,9 @@ class RenderRegistry : public EngineSystem, private MoveListener {
   std::vector<Cell> cells_;
   std::unordered_map<std::int64_t, int> cellAt_;
   std::unordered_map<const Mesh*, MeshUse> meshes_;
+  // The meshes that changed in place since the last Update, as they tell it (every mesh once
+  // used watches it).
+  std::shared_ptr<Mesh::ChangeList> changedMeshes_ = std::make_shared<Mesh::ChangeList>();
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<ReflectionProbe*> probes_;

@@ -105,6 +105,16 @@ TEST_F(RegistryTest, QueriesFindWhatMovedAndWhatGrewWherever) {
   for (Vec3& p : shared->positions) p = Vec3::Scale(p, {100, 1, 1});
   shared->MarkChanged();
   EXPECT_EQ(Seen(view).count(&left) + Seen(view).count(&right), 2u);
+
+  // A mesh that changed and then went with its last renderer before the next frame is not
+  // looked at (the sanitizer build would catch it).
+  auto passing = std::make_shared<Mesh>(Mesh::Box());
+  MeshRenderer& once = Box({0, 0, 40}, passing);
+  EXPECT_EQ(Seen(view).count(&once), 1u);
+  passing->MarkChanged();
+  once.SetMesh(std::make_shared<Mesh>(Mesh::Box()));
+  passing.reset();
+  EXPECT_EQ(Seen(view).count(&once), 1u);
 }
 
 TEST_F(RegistryTest, GridQueriesMatchTestingEveryRenderer) {
