@@ -46,6 +46,7 @@ bool UiRenderer::Init(std::string& error) {
   }
   program_.Use();
   program_.Set("uTex", 0);
+  coverageAt_ = program_.Location("uCoverage");
   glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -80,7 +81,7 @@ Font& UiRenderer::FaceFor(bool bold, const std::string& face) {
 UiRenderer::Sized UiRenderer::SizeFor(const TextRun& run, const std::string& face, float ppu,
                                       bool upload) {
   if (upload && regular_.atlases().size() + bold_.atlases().size() > kMaxAtlases) {
-    Flush();
+    Submit();
     for (unsigned t : atlasTextures_) glDeleteTextures(1, &t);
     atlasTextures_.clear();
     regular_.ForgetAtlases();
@@ -155,17 +156,34 @@ void UiRenderer::GradientQuad(float x0, float y0, float x1, float y1, Color topL
 }
 
 void UiRenderer::Flush() {
-  if (vertices_.empty()) return;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batchTexture_);
-  glBindSampler(0, batchSampler_);
-  program_.Set("uCoverage", batchCoverage_ ? 1 : 0);
+  if (vertices_.size() == batchStart_) return;
+  batches_.push_back(
+      {batchTexture_, batchSampler_, batchCoverage_, batchStart_, vertices_.size() - batchStart_});
+  batchStart_ = vertices_.size();
+  ++stats_.batches;
+}
+
+void UiRenderer::Submit() {
+  Flush();
+  if (batches_.empty()) return;
+  // One upload for the frame's batches: a software renderer makes each upload a new buffer.
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glActiveTexture(GL_TEXTURE0);
+  int coverage = -1;
+  for (const Batch& b : batches_) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glBindSampler(0, b.sampler);
+    if (coverage != (b.coverage ? 1 : 0)) {
+      coverage = b.coverage ? 1 : 0;
+      GlProgram::Set(coverageAt_, coverage);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  }
   vertices_.clear();
-  ++stats_.batches;
+  batches_.clear();
+  batchStart_ = 0;
 }
 
 float UiRenderer::MeasureLine(const TextLine& line, float ppu, const std::string& face) {
@@ -384,7 +402,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     DrawText(lines, l.rect, l.alignment, 1.0f, 1.0f, 1.0f, {});
     ++stats_.texts;
   }
-  Flush();
+  Submit();
   glBindSampler(0, 0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -60,7 +60,9 @@ class UiRenderer {
   // An untextured quad whose colour runs linearly between its corners (pixels, y down).
   void GradientQuad(float x0, float y0, float x1, float y1, Color topLeft, Color topRight,
                     Color bottomLeft, Color bottomRight);
+  // Closes the batch of the current texture; Submit draws the frame's batches so far.
   void Flush();
+  void Submit();
   // A text laid out in a pixel rectangle (y down).
   void DrawText(const std::vector<TextLine>& lines, Rect pixels, TextAlignment alignment,
                 float pixelsPerUnit, float lineSpacing, float alpha, const std::string& face,
@@ -82,6 +84,14 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   unsigned batchTexture_ = 0, batchSampler_ = 0;
   bool batchCoverage_ = false;
+  struct Batch {
+    unsigned texture, sampler;
+    bool coverage;
+    std::size_t first, count;  // of vertices_
+  };
+  std::vector<Batch> batches_;
+  std::size_t batchStart_ = 0;  // the current batch's first vertex
+  int coverageAt_ = -1;
   Font regular_, bold_;
   std::vector<unsigned> atlasTextures_;
   std::string warning_;
