@@ -351,18 +351,26 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+// The points on the near and far planes behind each corner of a triangle over the whole view.
+// Across the screen both run in straight lines (their w is the same everywhere on a plane), so
+// the ones between the corners interpolate exactly and each pixel only takes the difference.
+uniform mat4 uInvViewProj;
+out vec3 vNear;
+out vec3 vFar;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+  vFar = far.xyz / far.w;
+  vNear = near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vNear;
+in vec3 vFar;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
@@ -372,9 +380,7 @@ uniform int uHasTexture;
 uniform sampler2D uSkyTex;  // a panorama, longitude across, latitude up
 uniform float uExposure;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 dir = normalize(vFar - vNear);
   vec3 c;
   if (uHasTexture != 0) {
     float lon = atan(dir.x, dir.z) / 6.2831853 + 0.5;
