@@ -928,7 +928,6 @@ void SceneRenderer::BindMaterial(SurfaceProgram& p, const MaterialParams& m) {
 
 void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) {
   local_.clear();
-  localFade_.clear();
   glowData_.clear();
   const float reach = std::max(q.lightDistance, 0.0f);
   for (std::size_t i = 0; i < lights_.size(); ++i) {
@@ -939,8 +938,9 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
     const float d = Vec3::Distance(camPos_, l.center);
     const float fade = reach > 0 ? std::clamp((reach - d) / (reach * 0.25f), 0.0f, 1.0f) : 0.0f;
     if (fade > 0 && view.SeesSphere(l.center, l.range)) {
-      local_.push_back(static_cast<int>(i));
-      localFade_.push_back(fade);
+      LightData faded = l;
+      faded.color = {l.color.x * fade, l.color.y * fade, l.color.z * fade, l.color.w};
+      local_.push_back(faded);
     }
     if (fade < 1) {
       const float radius = std::clamp(l.range * 0.05f, 0.25f, 2.0f);
@@ -955,20 +955,11 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   stats_.glows += static_cast<int>(glowData_.size() / 8);
   if (local_.size() > static_cast<std::size_t>(kMaxGridLights)) {
     // The nearest ones.
-    std::vector<std::pair<float, std::size_t>> byDistance;
-    for (std::size_t k = 0; k < local_.size(); ++k)
-      byDistance.push_back(
-          {Vec3::Distance(camPos_, lights_[static_cast<size_t>(local_[k])].center), k});
-    std::nth_element(byDistance.begin(), byDistance.begin() + kMaxGridLights, byDistance.end());
-    byDistance.resize(kMaxGridLights);
-    std::vector<int> keep;
-    std::vector<float> keepFade;
-    for (auto& [d, k] : byDistance) {
-      keep.push_back(local_[k]);
-      keepFade.push_back(localFade_[k]);
-    }
-    local_ = std::move(keep);
-    localFade_ = std::move(keepFade);
+    std::nth_element(local_.begin(), local_.begin() + kMaxGridLights, local_.end(),
+                     [&](const LightData& a, const LightData& b) {
+                       return Vec3::Distance(camPos_, a.center) < Vec3::Distance(camPos_, b.center);
+                     });
+    local_.resize(kMaxGridLights);
   }
   gridSlots_ = local_.empty() ? 0 : std::clamp(q.pixelLights, 0, shaders::kMaxCellLights);
   stats_.pixelLights += gridSlots_ > 0 ? static_cast<int>(local_.size()) : 0;
@@ -976,13 +967,10 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   if (gridSlots_ == 0) return;
 
   lightData_.clear();
-  for (std::size_t k = 0; k < local_.size(); ++k) {
-    const LightData& l = lights_[static_cast<size_t>(local_[k])];
-    const float f = localFade_[k];
-    lightData_.insert(lightData_.end(), {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x * f,
-                                         l.color.y * f, l.color.z * f, 1 / (l.range * l.range),
-                                         l.spot.x, l.spot.y, l.spot.z, l.spot.w});
-  }
+  for (const LightData& l : local_)
+    lightData_.insert(lightData_.end(),
+                      {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x, l.color.y, l.color.z,
+                       1 / (l.range * l.range), l.spot.x, l.spot.y, l.spot.z, l.spot.w});
   // The whole block, as the programs declare it.
   lightData_.resize(static_cast<std::size_t>(kMaxGridLights) * 12, 0.0f);
   glBindBuffer(GL_UNIFORM_BUFFER, lightBlock_);
@@ -998,8 +986,7 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   }
 
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
-  for (int i : local_) {
-    const LightData& l = lights_[static_cast<size_t>(i)];
+  for (const LightData& l : local_) {
     minX = std::min(minX, l.center.x - l.range);
     maxX = std::max(maxX, l.center.x + l.range);
     minZ = std::min(minZ, l.center.z - l.range);
@@ -1013,7 +1000,7 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   gridOrigin_ = {minX, minZ};
   cells_.assign(static_cast<std::size_t>(gridCellsX_ * gridCellsZ_), CellLights{});
   for (std::size_t k = 0; k < local_.size(); ++k) {
-    const LightData& l = lights_[static_cast<size_t>(local_[k])];
+    const LightData& l = local_[k];
     const float lx = l.center.x - minX, lz = l.center.z - minZ;
     const int x0 = std::max(0, static_cast<int>(std::floor((lx - l.range) / gridCell_)));
     const int x1 =

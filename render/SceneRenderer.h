@@ -193,8 +193,7 @@ class SceneRenderer {
   };
   std::vector<Run> runs_;
   std::vector<float> instances_;
-  std::vector<int> local_;  // the point and spot lights of the light grid, by index
-  std::vector<float> localFade_;
+  std::vector<LightData> local_;  // the view's point and spot lights, faded by distance
   std::vector<float> glowData_;
   std::vector<float> gridData_, lightData_;
   struct CellLights;
