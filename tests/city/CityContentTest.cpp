@@ -252,16 +252,24 @@ TEST_F(CityContentTest, StreetLightsStandInHundredsAlongTheRoads) {
     const Transform& group = *lights->transform().child(g);
     EXPECT_GT(group.childCount(), 10) << group.object().name();
     total += group.childCount();
-    // Each stand hangs in the open, high over the ground, not buried in a post or a wall.
+    // Each stand hangs in the open, high over the ground, not buried in a post or a wall; a
+    // twin lamp's between its two heads, at the top of its post.
+    const bool twins = group.object().name().ends_with("twin lamps");
     for (int i = 0; i < group.childCount(); ++i) {
       const Vec3 s = group.child(i)->position();
       RaycastHit hit;
-      ASSERT_TRUE(physics().Raycast(s, {0, -1, 0}, 100, hit)) << group.object().name() << " " << i;
-      EXPECT_GT(hit.distance, 1) << group.object().name() << " " << i;
+      const Vec3 from = twins ? s + Vec3{0, 1, 0} : s;
+      ASSERT_TRUE(physics().Raycast(from, {0, -1, 0}, 100, hit))
+          << group.object().name() << " " << i;
+      if (twins)
+        EXPECT_LT(hit.distance, 1.5f) << group.object().name() << " " << i;
+      else
+        EXPECT_GT(hit.distance, 1) << group.object().name() << " " << i;
       EXPECT_GT(s.y, 5) << group.object().name() << " " << i;
     }
   }
-  EXPECT_EQ(lights->transform().childCount(), 4);  // one per area and the floodlights
+  // One per area, the boulevard's twin lamp posts and the floodlights.
+  EXPECT_EQ(lights->transform().childCount(), 5);
   EXPECT_GE(total, 300);
 }
 

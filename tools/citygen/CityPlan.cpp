@@ -51,7 +51,9 @@ struct Plan {
   float airportEast, townWest;
   std::vector<Vec2> shore;  // the coast road and its line on past the world, south to north
   RoadNetwork net;
-  std::map<std::string, std::size_t> groups;  // area key -> lamp group
+  std::map<std::string, std::size_t> groups;      // area key -> lamp group
+  std::map<std::string, std::size_t> twinGroups;  // area key -> twin lamp group
+  std::size_t floodlights = 0;                    // the masts' lamp group
 
   Plan(const Json& description, World& w, std::vector<std::string>& p)
       : d(description),
@@ -66,6 +68,7 @@ struct Plan {
       groups[a.key] = world.lamps.size();
       world.lamps.push_back({a.label, kStreetLight, {}});
     }
+    floodlights = world.lamps.size();
     world.lamps.push_back({"Floodlights", kFloodlight, {}});
   }
 
@@ -75,6 +78,12 @@ struct Plan {
     return kAreas[0].key;
   }
   LampGroup& Lamps(const std::string& area) { return world.lamps[groups[area]]; }
+  // The twin lamp posts of an area, a group of their own from the first one on.
+  LampGroup& TwinLamps(const std::string& area) {
+    auto [it, fresh] = twinGroups.try_emplace(area, world.lamps.size());
+    if (fresh) world.lamps.push_back({Lamps(area).name + " twin lamps", kTwinStreetLight, {}});
+    return world.lamps[it->second];
+  }
 
   // The coast road's centre line at z.
   float CoastX(float z) const {
@@ -187,8 +196,7 @@ void Plan::Roads() {
     const Vec2 dir = Unit(m.b - m.a), side = RightOf(dir);
     const std::string area = Area((m.a + m.b) * 0.5f);
     for (float s = 10; s < len - 6; s += kLampMedian) {
-      Lamp(world, area, m.a + dir * s, side, Lamps(area));
-      Lamp(world, area, m.a + dir * s, side * -1.0f, Lamps(area));
+      TwinLamp(world, area, m.a + dir * s, side, TwinLamps(area));
     }
     for (float s = 30; s < len - 6; s += kLampMedian / 2)
       if (std::fmod(s - 10, kLampMedian) > 1)
@@ -214,7 +222,7 @@ void Plan::Floodlights(const std::string& area, Footprint f, const std::string& 
     const int n = std::max(1, static_cast<int>(std::round(len / kSpacing)));
     for (int i = 0; i <= n; ++i) {
       const Vec2 at = a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)) - in * kOut;
-      if (Vec2::Distance(at, clear) > 15) Mast(world, area, at, in, world.lamps.back());
+      if (Vec2::Distance(at, clear) > 15) Mast(world, area, at, in, world.lamps[floodlights]);
     }
   };
   // Corners belong to the south and north rows.

@@ -95,6 +95,7 @@ void WriteResources(const World& world, Output& out) {
     out.Add(std::string("Resources/") + path + ".json", Layout(t, 4));
   };
   light(kStreetLight, "one street lamp", 1.6f, 22);
+  light(kTwinStreetLight, "the two heads of a twin lamp post, as one lamp between them", 3.2f, 22);
   light(kFloodlight, "one floodlight mast over open tarmac", 1.8f, 75);
   out.Add("Resources/City/RoadGraph.json",
           Layout(world.roads.ToJson(kMinimap, world.min, world.max), 2));

@@ -53,7 +53,10 @@ void Palm(World& world, const std::string& area, Vec2 at, float height, Rng& rng
   world.grid.Solid(area, base).Block(base - Vec3{0.25f, 0, 0.25f}, top + Vec3{0.25f, 0, 0.25f}, 1);
 }
 
-void Lamp(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group) {
+namespace {
+
+// The post, its arm and head; where the head's light hangs.
+Vec3 LampPost(World& world, const std::string& area, Vec2 at, Vec2 towards) {
   const Vec3 base = At(at, 0);
   MeshBuilder& metal = world.grid.Render(area, mat::kMetal, base);
   const Vec3 d = At(towards, 0);
@@ -71,7 +74,18 @@ void Lamp(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGrou
   for (auto i = first; i < head.mesh.uv0.size(); ++i) head.mesh.uv0[i] = {kLitU, kLitV};
   world.grid.Solid(area, base)
       .Block(base - Vec3{0.15f, 0, 0.15f}, base + Vec3{0.15f, kLampHeight, 0.15f}, 1);
-  group.stands.push_back({"", "", armEnd - Vec3{0, 0.45f, 0}, 0});
+  return armEnd - Vec3{0, 0.45f, 0};
+}
+
+}  // namespace
+
+void Lamp(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group) {
+  group.stands.push_back({"", "", LampPost(world, area, at, towards), 0});
+}
+
+void TwinLamp(World& world, const std::string& area, Vec2 at, Vec2 side, LampGroup& group) {
+  const Vec3 a = LampPost(world, area, at, side), b = LampPost(world, area, at, side * -1.0f);
+  group.stands.push_back({"", "", (a + b) * 0.5f, 0});
 }
 
 void Mast(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group) {

@@ -13,6 +13,9 @@ void Palm(World& world, const std::string& area, Vec2 at, float height, Rng& rng
 // A lamp post at `at` with its arm reaching towards `towards` (a unit direction on the map);
 // its light stand joins `group`.
 void Lamp(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group);
+// A twin lamp post at `at`, its arms reaching both ways along `side`; one stand between its
+// heads joins `group`.
+void TwinLamp(World& world, const std::string& area, Vec2 at, Vec2 side, LampGroup& group);
 // A floodlight mast at `at`, its lamp head leaning towards `towards`; its stand joins `group`.
 void Mast(World& world, const std::string& area, Vec2 at, Vec2 towards, LampGroup& group);
 // A ramp rising along `dir` from the middle of its low edge at `start`, standing on `ground`.

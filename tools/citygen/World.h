@@ -37,8 +37,11 @@ struct LampGroup {
   std::string light;             // the light template copied at each stand
   std::vector<Landmark> stands;  // where the light of each lamp hangs
 };
-// The light templates: a street lamp and the tall floodlight masts of the open tarmac.
+// The light templates: a street lamp, the two heads of a median's twin lamp post as one light
+// between them (nothing stands near enough to the heads to tell the one from two, and it takes
+// a pixel half the work), and the tall floodlight masts of the open tarmac.
 inline const char* const kStreetLight = "City/StreetLight";
+inline const char* const kTwinStreetLight = "City/TwinStreetLight";
 inline const char* const kFloodlight = "City/Floodlight";
 
 // A flat shape of the minimap, drawn in the order of its layer (ground, blocks, buildings,
