@@ -146,6 +146,8 @@ void ClearOnlyFrame(benchmark::State& state, std::string level) {
   cam.clear = CameraClear::Color;
   g_clearEngine = e.get();
   g_clearSeconds[level] = TimeFrames(state, *e, level).wall;
+  // Forgotten with the engine: a later frame's engine may be made at the same address.
+  g_clearEngine = nullptr;
 }
 
 // The real game, run headless from the boot scene until the garage is up.
