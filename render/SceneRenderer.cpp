@@ -186,13 +186,16 @@ void PointInstances(unsigned buffer, int first) {
   glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, kInstanceStride, at(25));
 }
 
+// Corner `i` (0 to 7) of a box.
+Vec3 BoxCorner(const Bounds& b, int i) {
+  return {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+}
+
 // False when the mesh's box, placed by `world`, lies wholly outside one of the planes: tighter
 // than the bounding sphere for a long flat part.
 bool SeesPlacedBox(const Frustum& f, const Bounds& b, const Mat4& world) {
   Vec3 corners[8];
-  for (int i = 0; i < 8; ++i)
-    corners[i] = world.TransformPoint(
-        {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+  for (int i = 0; i < 8; ++i) corners[i] = world.TransformPoint(BoxCorner(b, i));
   for (const Plane& p : f.planes)
     if (std::all_of(std::begin(corners), std::end(corners),
                     [&](const Vec3& c) { return p.Distance(c) < 0; }))
@@ -869,8 +872,9 @@ void SceneRenderer::DepthPrepass(const Mat4& viewProj, float pixelsPerMetreAtOne
   // they save pixels and come in the colour pass only.
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   DrawDepth(opaque_, viewProj, [&](const Item& it) {
-    if (it.depth - it.radius > kPrepassReach) return true;
-    const float pixels = it.radius * pixelsPerMetreAtOne / std::max(it.depth - it.radius, 1.0f);
+    const float nearest = it.depth - it.radius;
+    if (nearest > kPrepassReach) return true;
+    const float pixels = it.radius * pixelsPerMetreAtOne / std::max(nearest, 1.0f);
     return 3.14159f * pixels * pixels <
            kPrepassPixelsPerTriangle * static_cast<float>(it.mesh->indexCount / 3);
   });
@@ -957,7 +961,7 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
     // The nearest ones.
     std::nth_element(local_.begin(), local_.begin() + kMaxGridLights, local_.end(),
                      [&](const LightData& a, const LightData& b) {
-                       return Vec3::Distance(camPos_, a.center) < Vec3::Distance(camPos_, b.center);
+                       return (a.center - camPos_).SqrLength() < (b.center - camPos_).SqrLength();
                      });
     local_.resize(kMaxGridLights);
   }
@@ -1148,8 +1152,7 @@ SceneRenderer::TexelRect SceneRenderer::MapRectOf(const std::vector<Item>& items
     const Mat4 toMap = lightViewProj * *it.world;
     const Bounds& b = it.mesh->bounds;
     for (int i = 0; i < 8; ++i) {
-      const Vec3 p = toMap.TransformPoint(
-          {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+      const Vec3 p = toMap.TransformPoint(BoxCorner(b, i));
       // Held to the map's edges first, so a caster far beyond them cannot overflow the texels.
       const float x = std::clamp((p.x * 0.5f + 0.5f) * edge, 0.0f, edge),
                   y = std::clamp((p.y * 0.5f + 0.5f) * edge, 0.0f, edge);
