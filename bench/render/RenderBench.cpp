@@ -1,10 +1,10 @@
 // Whole frames on the GPU at 1280 x 720 under whatever OpenGL the machine has (Mesa's software
 // renderer in CI), at each quality level (the last part of each name): a frame that only
-// clears, the garage as the game shows it (one car and its interface), the city as the game
-// shows it (the car at the spawn point with all three areas streamed in, the chase camera and
-// the HUD) by day and by night with the street lights on, 2,000 lit boxes under the sun with its
-// shadow, and a world of 100,000 boxes of which a few hundred are in view. Each
-// reports its wall time per frame ("ms", the GPU finished), the main thread's CPU time per frame
+// clears, the garage as the game shows it (one car and its interface, nothing over them), the city
+// as the game shows it (the car at the spawn point with all three areas streamed in, the chase
+// camera and the HUD) by day and by night with the street lights on, 2,000 lit boxes under the sun
+// with its shadow, and a world of 100,000 boxes of which a few hundred are in view. Each reports
+// its wall time per frame ("ms", the GPU finished), the main thread's CPU time per frame
 // ("cpu_ms", the benchmark's CPU column too), the CPU time of all the threads per frame, the
 // driver's shading threads included ("all_cpu_ms": the work, which a loaded machine stretches
 // less than the wall time), and its time as a multiple of the clear-only frame at the same
@@ -27,6 +27,7 @@
 #include "app/common/GameApp.h"
 #include "bench/common/BoxStreet.h"
 #include "bench/common/CitySession.h"
+#include "bench/common/GameSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/QualitySettings.h"
 #include "engine/core/Engine.h"
@@ -150,19 +151,15 @@ void ClearOnlyFrame(benchmark::State& state, std::string level) {
   g_clearEngine = nullptr;
 }
 
-// The real game, run headless from the boot scene until the garage is up.
+// The real game as a player starts it, up to the garage's main screen with nothing over it.
 void GarageFrame(benchmark::State& state, std::string level) {
   if (!Ready(state)) return;
-  auto data = std::filesystem::temp_directory_path() / "vx-render-bench-data";
-  std::filesystem::remove_all(data);
-  AppOptions o;
-  o.dataDir = data.string();
-  o.contentDir = VX_CONTENT_DIR;
-  o.seconds = 8;
-  o.networkTime = false;
-  GameApp app(o);
-  app.RunHeadless([&] { Application::Of(app.engine()).SetScreenSize(kW, kH); });
-  g_garageCpu[level] = TimeFrames(state, app.engine(), level).cpu;
+  bench::GameSession game([](Engine& e) { Application::Of(e).SetScreenSize(kW, kH); });
+  if (!game.inGarage()) {
+    state.SkipWithError(("no garage: " + game.error).c_str());
+    return;
+  }
+  g_garageCpu[level] = TimeFrames(state, game.engine(), level).cpu;
 }
 
 void TwoThousandLitBoxes(benchmark::State& state, std::string level) {
