@@ -68,7 +68,7 @@ struct SceneRenderer::SurfaceProgram {
   int viewProj, cameraPos, fogColor, fogDensity, ambientSky, ambientEquator, ambientGround;
   int color, hasEmissionMap, mainST, emission, detailST, uvSec, gloss, shininess, metallic,
       clearCoat;
-  int dirCount, dirLight, dirColor, grid, gridCells, gridSlots;
+  int dirLight, dirColor, grid, gridCells, gridSlots;
   int shadowMatrix, shadowTexel, shadowNormalOffset;
   int projector, projectorDir, hasTexture;
   int model, normalMatrix, surface;  // the pose of an instance drawn alone
@@ -95,7 +95,6 @@ struct SceneRenderer::SurfaceProgram {
     shininess = p.Location("uShininess");
     metallic = p.Location("uMetallic");
     clearCoat = p.Location("uClearCoat");
-    dirCount = p.Location("uDirCount");
     dirLight = p.Location("uDirLight[0]");
     dirColor = p.Location("uDirColor[0]");
     grid = p.Location("uGrid");
@@ -275,7 +274,9 @@ bool SceneRenderer::Init(std::string& error) {
   for (Shader shader : {kLitShader, kUnlitShader, kProjectorShader, kDepthShader})
     for (unsigned features : {0u, unsigned{kAllFeatures}})
       if (!Program(shader, features, &error)) return false;
-  if (!Program(kLitShader, kAllFeatures | unsigned{shaders::kMaxCellLights} << kDirectLightsShift,
+  if (!Program(kLitShader,
+               kAllFeatures | unsigned{shaders::kMaxCellLights} << kDirectLightsShift |
+                   unsigned{shaders::kMaxDirectionalLights} << kDirLightsShift,
                &error))
     return false;
   sky_.Use();
@@ -340,6 +341,8 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
     defines += "#define DIRECT_LIGHTS " + std::to_string(direct) + "\n";
   if (const unsigned taps = features >> kShadowTapsShift & 7)
     defines += "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+  if (const unsigned dir = features >> kDirLightsShift & 7)
+    defines += "#define DIR_LIGHTS " + std::to_string(dir) + "\n";
   using namespace shaders;
   const char* vertex = shader == kDepthShader ? kShadowVertex : kMeshVertex;
   const char* fragment = shader == kLitShader     ? kLitFragment
@@ -746,7 +749,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
 }
 
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj) {
-  unsigned frame = 0;
+  unsigned frame = static_cast<unsigned>(dirCount_) << kDirLightsShift;
   if (shadowOn_) frame |= kSunShadow | static_cast<unsigned>(shadowTaps_) << kShadowTapsShift;
   if (gridSlots_ > 0)
     frame |= kLocalLights | (highlights_ ? kLocalHighlights : 0u) |
@@ -896,7 +899,6 @@ void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
   GlProgram::Set(p.shadowMatrix, shadowMatrix_);
   GlProgram::Set(p.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   GlProgram::Set(p.shadowNormalOffset, shadowTexelMetres_);
-  GlProgram::Set(p.dirCount, dirCount_);
   if (dirCount_ > 0) {
     glUniform4fv(p.dirLight, dirCount_, &dirLight_[0].x);
     glUniform4fv(p.dirColor, dirCount_, &dirColor_[0].x);

@@ -154,6 +154,8 @@ class SceneRenderer {
     kDirectLightsShift = 12,
     // With SUN_SHADOW: the filtered look-ups of the shadow map per pixel (1, 2 or 4).
     kShadowTapsShift = 16,
+    // The count of the frame's directional lights (0 to 4).
+    kDirLightsShift = 19,
   };
   SurfaceProgram* Program(Shader shader, unsigned features, std::string* error = nullptr);
   // Gives the program the pose of `count` instances from `first` on.

@@ -61,6 +61,7 @@ const char* const kLitFragment = R"(
 //   ENVIRONMENT                                  the probe around the object has a panorama
 //   SUN_SHADOW, LOCAL_LIGHTS, LOCAL_HIGHLIGHTS   the frame's (highlights of the local lights)
 //   SHADOW_TAPS n                                filtered look-ups of the shadow map: 1, 2, 4
+//   DIR_LIGHTS n                                 the frame's directional lights, 0 to 4
 //   DIRECT_LIGHTS n                              the view's n local lights, without the grid
 //   FOG                                          the frame's fog
 //   TRANSPARENT                                  the back-to-front pass
@@ -94,8 +95,10 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 
-// Directional lights, the sun first.
-uniform int uDirCount;
+// Directional lights, the sun first: DIR_LIGHTS of them.
+#ifndef DIR_LIGHTS
+#define DIR_LIGHTS 0
+#endif
 uniform vec4 uDirLight[4];     // xyz: the direction the light travels
 uniform vec4 uDirColor[4];     // rgb: colour times intensity
 // Point and spot lights, found per pixel through a grid over the ground plane: each cell lists
@@ -238,8 +241,9 @@ void main() {
   gDiffuse = Hemisphere(n);
   gSpecular = vec3(0.0);
   gCoatSpecular = vec3(0.0);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= uDirCount) break;
+  // A loop of a fixed count, unrolled: one bounded by a uniform costs a software renderer its
+  // lane masks on every pass.
+  for (int i = 0; i < DIR_LIGHTS; ++i) {
     vec3 l = -normalize(uDirLight[i].xyz);
     float atten = 1.0;
 #ifdef SUN_SHADOW
