@@ -546,17 +546,15 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       }
   };
 
-  // A renderer's share of the view's height, which picks among its coarser meshes; plain
-  // drawing keeps to the meshes themselves.
+  // A renderer's share of the view's height, which picks among its coarser meshes or leaves it
+  // out; plain drawing keeps to the meshes themselves and draws everything.
   const float halfHeightAtOne =
       camera.orthographic ? 0 : std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kPi / 360);
-  auto meshOf = [&](const MeshRenderer& r,
-                    const RenderRegistry::Entry& e) -> const std::shared_ptr<Mesh>& {
-    if (plain_ || r.coarserMeshes().empty()) return r.mesh();
+  auto shareOf = [&](const RenderRegistry::Entry& e) {
     const float halfHeight = camera.orthographic
                                  ? camera.orthographicSize
                                  : Vec3::Distance(e.center, camPos_) * halfHeightAtOne;
-    return r.MeshFor(halfHeight > 0 ? e.radius / halfHeight : 1);
+    return halfHeight > 0 ? e.radius / halfHeight : 1.0f;
   };
 
   opaque_.clear();
@@ -567,7 +565,10 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     if (!mat) return;
     const MaterialParams& mp = Params(mat);
     if (mp.kind == MaterialParams::Skip) return;
-    const GpuMesh* gm = cache_.Get(meshOf(*r, e));
+    const bool detailed = !plain_ && (r->hideBelow > 0 || !r->coarserMeshes().empty());
+    const float share = detailed ? shareOf(e) : 1.0f;
+    if (detailed && share < r->hideBelow) return;
+    const GpuMesh* gm = cache_.Get(detailed ? r->MeshFor(share) : r->mesh());
     if (!gm) return;
     Item it{};
     it.mesh = gm;

@@ -9,6 +9,8 @@
 // below which it stands in: the renderer draws, in each view, the coarsest one whose share the
 // renderer's bounding sphere is under, and the sun's shadow from the coarsest of all. Bounds,
 // culling and everything else go by mesh() alone. A new mesh set by SetMesh() has none.
+// Content may also give a share below which the renderer is not drawn at all (detail too thin to
+// see from afar, such as lamp posts); it still casts its shadow.
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,7 @@ class MeshRenderer : public Component {
       : Component(o),
         castShadows(o.castShadows),
         receiveShadows(o.receiveShadows),
+        hideBelow(o.hideBelow),
         startEnabled_(o.startEnabled_),
         mesh_(o.mesh_),
         coarser_(o.coarser_),
@@ -50,6 +53,9 @@ class MeshRenderer : public Component {
   const std::shared_ptr<Mesh>& ShadowMesh() const;
   bool castShadows = true;
   bool receiveShadows = true;
+  // The bounding sphere's radius over half the view's height under which it is left out of the
+  // view; 0: drawn however small.
+  float hideBelow = 0;
 
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
   void SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -69,6 +75,7 @@ class MeshRenderer : public Component {
   static void Describe(B& t) {
     t.field("mesh", &MeshRenderer::mesh_)
         .field("coarserMeshes", &MeshRenderer::coarser_)
+        .field("hideBelow", &MeshRenderer::hideBelow)
         .field("material", &MeshRenderer::material_)
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows)

@@ -14,6 +14,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -271,6 +272,39 @@ TEST_F(CityContentTest, StreetLightsStandInHundredsAlongTheRoads) {
   // One per area, the boulevard's twin lamp posts and the floodlights.
   EXPECT_EQ(lights->transform().childCount(), 5);
   EXPECT_GE(total, 300);
+
+  // Each lamp's post and head are detail a far view leaves out: in a chunk's detail renderer,
+  // left out below a share of the view the post is thin at (its chunk 150 m and more away).
+  std::vector<Bounds> detail;
+  for (const auto& s : engine().loadedScenes())
+    for (const auto& root : s->roots())
+      for (int c = 0; c < root->transform().childCount(); ++c)
+        for (int p = 0; p < root->transform().child(c)->childCount(); ++p) {
+          const Transform& part = *root->transform().child(c)->child(p);
+          const auto* r = part.object().Get<MeshRenderer>();
+          if (!r || !part.object().name().ends_with("Detail")) continue;
+          // Where a 60 degree view leaves it out: its middle that far beyond its radius.
+          const Bounds b = r->mesh()->bounds();
+          const float radius = b.size().Length() * 0.5f;
+          ASSERT_GT(r->hideBelow, 0) << part.object().name();
+          EXPECT_NEAR(radius / (r->hideBelow * std::tan(0.5236f)) - radius, 150, 5)
+              << part.object().name();
+          detail.push_back({b.min + part.position(), b.max + part.position()});
+        }
+  for (int g = 0; g < lights->transform().childCount(); ++g) {
+    const Transform& group = *lights->transform().child(g);
+    if (group.object().name() == "Floodlights") continue;  // masts, seen from afar
+    for (int i = 0; i < group.childCount(); ++i) {
+      const Vec3 s = group.child(i)->position();
+      if (s.y > 12) continue;  // the lighthouse's lantern
+      EXPECT_TRUE(std::any_of(detail.begin(), detail.end(),
+                              [&](const Bounds& b) {
+                                return s.x > b.min.x && s.x < b.max.x && s.z > b.min.z &&
+                                       s.z < b.max.z && s.y > b.min.y && s.y < b.max.y + 1;
+                              }))
+          << group.object().name() << " " << i << ": no detail renderer holds its lamp";
+    }
+  }
 }
 
 TEST_F(CityContentTest, AreaSetsHideAndShowTheirAreas) {

@@ -160,6 +160,42 @@ TEST_F(ShortcutDrawTest, DayFrameMatchesPlainDrawingThroughChanges) {
   ExpectSamePicture("after the sun moved");
 }
 
+// Detail given a share of the view under which it is left out: drawn near, left out far away
+// (plain drawing keeps it), and in the sun's shadow either way.
+TEST_F(ShortcutDrawTest, DetailTooSmallToSeeIsLeftOutYetCastsItsShadow) {
+  for (Light* l : lamps_) l->object().Hide();
+  // Its bounding sphere's radius, 3 m, over half the view's height at 50 m: about 0.1.
+  MeshRenderer& post =
+      Add("Post", std::make_shared<Mesh>(Mesh::Box({0.5f, 6, 0.5f})), paints_[2], {3, 3, 18});
+  post.hideBelow = 0.2f;
+  const auto drawn = [&](bool plain) {
+    renderer_->SetPlainDrawing(plain);
+    Bitmap b = DrawAt(kW, kH, quality_);
+    renderer_->SetPlainDrawing(false);
+    return std::pair{renderer_->sceneStats().drawn, b};
+  };
+  const auto differing = [](const Bitmap& a, const Bitmap& b) {
+    int off = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Rgba p = a.at(x, y), q = b.at(x, y);
+        off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 12;
+      }
+    return off;
+  };
+  DrawAt(kW, kH, quality_);
+  const auto [farDrawn, farPicture] = drawn(false);
+  EXPECT_EQ(farDrawn, drawn(true).first - 1) << "the far post was drawn";
+  post.castShadows = false;
+  DrawAt(kW, kH, quality_);
+  EXPECT_GT(differing(farPicture, drawn(false).second), 4) << "the left-out post cast no shadow";
+  post.castShadows = true;
+
+  post.transform().SetPosition({3, 3, -12});  // 20 m away: a share of about 0.26
+  DrawAt(kW, kH, quality_);
+  EXPECT_EQ(drawn(false).first, drawn(true).first) << "the near post was left out";
+}
+
 // A caster that moves every frame is drawn over the still casters' kept map, which is drawn
 // again once when one starts moving and once when it has stood still for a second of frames.
 TEST_F(ShortcutDrawTest, MovingCastersAreDrawnOverTheStillOnes) {

@@ -33,6 +33,12 @@ MeshBuilder& ChunkGrid::Render(const std::string& area, const MaterialUse& mater
   return slot.second;
 }
 
+MeshBuilder& ChunkGrid::Detail(const std::string& area, const MaterialUse& material, Vec3 at) {
+  auto& slot = At(area, at).detail[material.name];
+  slot.first = material;
+  return slot.second;
+}
+
 MeshBuilder& ChunkGrid::Solid(const std::string& area, Vec3 at) { return At(area, at).solid; }
 
 Json ChunkGrid::Objects(const std::string& area, Output& out) {
@@ -51,20 +57,29 @@ Json ChunkGrid::Objects(const std::string& area, Output& out) {
       stats_.solidTriangles += chunk.solid.triangles();
     }
     Json children = Json::array();
-    for (auto& [name, slot] : chunk.render) {
-      const auto& [use, mesh] = slot;
-      if (mesh.empty()) continue;
-      out.Add("Resources/" + base + "_" + name + ".mesh",
-              vx::MeshFile::Encode(Local(mesh.mesh, origin),
-                                   vx::MeshFile::kNormals | vx::MeshFile::kUv0));
-      Json r = {{"type", "MeshRenderer"},
-                {"mesh", base + "_" + name},
-                {"material", "City/Materials/" + name}};
+    auto add = [&](const std::string& name, const MaterialUse& use, const MeshBuilder& mesh,
+                   bool detail) {
+      if (mesh.empty()) return;
+      const vx::Mesh local = Local(mesh.mesh, origin);
+      const std::string file = base + "_" + name + (detail ? "_Detail" : "");
+      out.Add("Resources/" + file + ".mesh",
+              vx::MeshFile::Encode(local, vx::MeshFile::kNormals | vx::MeshFile::kUv0));
+      Json r = {{"type", "MeshRenderer"}, {"mesh", file}, {"material", "City/Materials/" + name}};
       if (!use.castShadows) r["castShadows"] = false;
-      children.push_back({{"name", name}, {"components", Json::array({r})}});
+      if (detail) {
+        // The renderer's bounding sphere (as the engine takes it, about the bounds' middle) is
+        // out of reach once its middle is kDetailReach beyond its radius, in a view 60 degrees
+        // high: its share of half that view's height there.
+        const float radius = local.bounds().size().Length() * 0.5f;
+        r["hideBelow"] = Round(radius / ((radius + kDetailReach) * 0.57735027f), 1.0 / 10000);
+      }
+      children.push_back(
+          {{"name", detail ? name + "Detail" : name}, {"components", Json::array({r})}});
       ++stats_.meshes;
       stats_.triangles += mesh.triangles();
-    }
+    };
+    for (auto& [name, slot] : chunk.render) add(name, slot.first, slot.second, false);
+    for (auto& [name, slot] : chunk.detail) add(name, slot.first, slot.second, true);
     if (!children.empty()) o["children"] = children;
     list.push_back(o);
     ++stats_.chunks;

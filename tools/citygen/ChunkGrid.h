@@ -27,6 +27,10 @@ class ChunkGrid {
   float size() const { return size_; }
 
   MeshBuilder& Render(const std::string& area, const MaterialUse& material, Vec3 at);
+  // Thin detail (lamp posts): drawn like the rest, but left out of views where the chunk's detail
+  // is further away than kDetailReach, where it would be under a pixel across.
+  MeshBuilder& Detail(const std::string& area, const MaterialUse& material, Vec3 at);
+  static constexpr float kDetailReach = 150;
   // Collision only: what a car hits and drives on.
   MeshBuilder& Solid(const std::string& area, Vec3 at);
 
@@ -45,7 +49,7 @@ class ChunkGrid {
     bool operator<(const Key& o) const { return std::tie(area, x, z) < std::tie(o.area, o.x, o.z); }
   };
   struct Chunk {
-    std::map<std::string, std::pair<MaterialUse, MeshBuilder>> render;
+    std::map<std::string, std::pair<MaterialUse, MeshBuilder>> render, detail;
     MeshBuilder solid;
   };
   Chunk& At(const std::string& area, Vec3 at);

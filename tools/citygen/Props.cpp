@@ -58,7 +58,7 @@ namespace {
 // The post, its arm and head; where the head's light hangs.
 Vec3 LampPost(World& world, const std::string& area, Vec2 at, Vec2 towards) {
   const Vec3 base = At(at, 0);
-  MeshBuilder& metal = world.grid.Render(area, mat::kMetal, base);
+  MeshBuilder& metal = world.grid.Detail(area, mat::kMetal, base);
   const Vec3 d = At(towards, 0);
   metal.Block(base - Vec3{0.1f, 0, 0.1f}, base + Vec3{0.1f, kLampHeight, 0.1f}, 2);
   const Vec3 armEnd = base + d * kArm + Vec3{0, kLampHeight, 0};
@@ -67,8 +67,9 @@ Vec3 LampPost(World& world, const std::string& area, Vec2 at, Vec2 towards) {
   const Vec3 hi{std::max(base.x, armEnd.x) + 0.05f, kLampHeight + 0.02f,
                 std::max(base.z, armEnd.z) + 0.05f};
   metal.Block(lo, hi, 2);
-  // The head glows with the lit windows at night.
-  MeshBuilder& head = world.grid.Render(area, mat::kBuilding, base);
+  // The head glows with the lit windows at night (and from afar, where the post is left out, its
+  // light's glow stands in).
+  MeshBuilder& head = world.grid.Detail(area, mat::kBuilding, base);
   const auto first = head.mesh.uv0.size();
   head.Block(armEnd - Vec3{0.3f, 0.28f, 0.3f}, armEnd + Vec3{0.3f, -0.08f, 0.3f}, 1, true);
   for (auto i = first; i < head.mesh.uv0.size(); ++i) head.mesh.uv0[i] = {kLitU, kLitV};
