@@ -297,9 +297,13 @@ void WriteParts() {
   WriteResource(me + "Banner", MeshShape("box", {{"size", {1, 0.9, 0.25}}}));
   WriteResource(me + "Column",
                 MeshShape("cylinder", {{"radius", 0.8}, {"height", 30}, {"segments", 24}}));
-  WriteResource(me + "Ring", MeshShape("torus", {{"radius", 4}, {"tube", 0.15}, {"segments", 48}}));
-  WriteResource(me + "GroundRing",
-                MeshShape("torus", {{"radius", 3}, {"tube", 0.12}, {"segments", 40}}));
+  // The rings are unlit: their tubes' facets never show, so six sides round are as good as twelve.
+  WriteResource(
+      me + "Ring",
+      MeshShape("torus", {{"radius", 4}, {"tube", 0.15}, {"segments", 48}, {"sides", 6}}));
+  WriteResource(
+      me + "GroundRing",
+      MeshShape("torus", {{"radius", 3}, {"tube", 0.12}, {"segments", 40}, {"sides", 6}}));
   WriteResource(me + "Pole", MeshShape("cylinder", {{"radius", 0.12}, {"height", 5}}));
   WriteResource(me + "CameraBox", MeshShape("box", {{"size", {0.6, 0.5, 0.9}}}));
   WriteResource(me + "Lens", MeshShape("cylinder", {{"radius", 0.16}, {"height", 0.1}}));
