@@ -24,7 +24,6 @@
 #include <functional>
 #include <map>
 
-#include "app/common/GameApp.h"
 #include "bench/common/BoxStreet.h"
 #include "bench/common/CitySession.h"
 #include "bench/common/GameSession.h"
