@@ -66,9 +66,6 @@ Gpu& TheGpu() {
   return gpu;
 }
 
-// Per level, the clear-only frame's wall time, the garage frame's CPU time and the city frame's
-// wall time by day, of this run.
-std::map<std::string, double> g_clearSeconds, g_garageCpu, g_cityDay, g_cityDayWork;
 const Engine* g_clearEngine = nullptr;  // the clear-only frame's, which has no ratio of its own
 
 double CpuSeconds(clockid_t clock) {
@@ -82,6 +79,11 @@ struct FrameTimes {
   double wall = 0, cpu = 0;  // seconds per frame
   double all = 0;            // CPU seconds per frame of every thread, the driver's included
 };
+
+// Per level, the clear-only frame's wall time, the garage frame's CPU time and the city frame's
+// times by day, of this run.
+std::map<std::string, double> g_clearSeconds, g_garageCpu;
+std::map<std::string, FrameTimes> g_cityDay;
 
 // Times frames itself: wall time from the first draw to the GPU finishing the last.
 // `beforeFrame`, untimed, runs before each of them.
@@ -234,13 +236,10 @@ void CityFrame(benchmark::State& state, std::string level, bool night) {
   }
   FrameTimes t = TimeFrames(state, city->engine(), level);
   if (g_garageCpu.count(level)) state.counters["x_garage_cpu"] = t.cpu / g_garageCpu[level];
-  if (!night) {
-    g_cityDay[level] = t.wall;
-    g_cityDayWork[level] = t.all;
-  }
+  if (!night) g_cityDay[level] = t;
   if (night && g_cityDay.count(level)) {
-    state.counters["x_day"] = t.wall / g_cityDay[level];
-    state.counters["x_day_work"] = t.all / g_cityDayWork[level];
+    state.counters["x_day"] = t.wall / g_cityDay[level].wall;
+    state.counters["x_day_work"] = t.all / g_cityDay[level].all;
   }
   state.counters["lights"] = TheGpu().renderer->sceneStats().pixelLights;
   state.counters["glows"] = TheGpu().renderer->sceneStats().glows;
@@ -288,7 +287,7 @@ void CityDrivingFrame(benchmark::State& state, std::string level) {
   FrameTimes t = TimeFrames(state, e, level, drive);
   carPose.SetPosition(carStart);
   if (follower) follower->SetPosition(cameraStart);
-  if (g_cityDay.count(level)) state.counters["x_city"] = t.wall / g_cityDay[level];
+  if (g_cityDay.count(level)) state.counters["x_city"] = t.wall / g_cityDay[level].wall;
 }
 
 // 100,000 boxes on a 3.2 km square, a few hundred of them in the camera's 200 m of view: the
