@@ -134,8 +134,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kInstanceFloats = 28;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 // Point and spot lights a view takes per pixel at most, nearest first: three entries each in the
-// programs' block of 768.
-constexpr int kMaxGridLights = 256;
+// programs' block, and each one's number + 1 fits a byte of the grid.
+constexpr int kLightBlockEntries = 768;
+constexpr int kMaxGridLights = 255;
+static_assert(kMaxGridLights * 3 <= kLightBlockEntries);
 // Cells of the light grid along each side, at most; they are never smaller than this.
 constexpr int kMaxGridCells = 64;
 constexpr float kMinGridCell = 4;
@@ -248,7 +250,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
   if (stillTex_) glDeleteTextures(1, &stillTex_);
-  if (lightGridTex_) glDeleteTextures(1, &lightGridTex_);
+  if (gridBlock_) glDeleteBuffers(1, &gridBlock_);
   if (lightBlock_) glDeleteBuffers(1, &lightBlock_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (glowVao_) glDeleteVertexArrays(1, &glowVao_);
@@ -308,16 +310,7 @@ bool SceneRenderer::Init(std::string& error) {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  // The light grid holds indices as floats: exact far beyond the lights a view takes.
-  auto floatTexture = [](unsigned& id) {
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  };
-  floatTexture(lightGridTex_);
+  glGenBuffers(1, &gridBlock_);
   glGenBuffers(1, &lightBlock_);
   // A texture to texture copy moves a depth map as memory (on llvmpipe a little cheaper than a
   // blit, which draws); a blit where the driver has no such copy.
@@ -363,9 +356,10 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
   p->program.Set("uDetailTex", 1);
   p->program.Set("uEmissionTex", 2);
   p->program.Set("uShadowMap", 3);
-  p->program.Set("uLightGrid", 4);
   const GLuint block = glGetUniformBlockIndex(p->program.id(), "LightBlock");
   if (block != GL_INVALID_INDEX) glUniformBlockBinding(p->program.id(), block, 0);
+  const GLuint grid = glGetUniformBlockIndex(p->program.id(), "GridBlock");
+  if (grid != GL_INVALID_INDEX) glUniformBlockBinding(p->program.id(), grid, 1);
   p->program.Set("uEnvironmentTex", 6);
   slot = std::move(p);
   return slot.get();
@@ -909,8 +903,6 @@ void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
   GlProgram::Set(p.gridSlots, gridSlots_);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
-  glActiveTexture(GL_TEXTURE4);
-  glBindTexture(GL_TEXTURE_2D, lightGridTex_);
 }
 
 void SceneRenderer::BindMaterial(SurfaceProgram& p, const MaterialParams& m) {
@@ -979,7 +971,7 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
                       {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x, l.color.y, l.color.z,
                        1 / (l.range * l.range), l.spot.x, l.spot.y, l.spot.z, l.spot.w});
   // The whole block, as the programs declare it.
-  lightData_.resize(static_cast<std::size_t>(kMaxGridLights) * 12, 0.0f);
+  lightData_.resize(static_cast<std::size_t>(kLightBlockEntries) * 4, 0.0f);
   glBindBuffer(GL_UNIFORM_BUFFER, lightBlock_);
   glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(lightData_.size() * sizeof(float)),
                lightData_.data(), GL_STREAM_DRAW);
@@ -999,11 +991,15 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
     minZ = std::min(minZ, l.center.z - l.range);
     maxZ = std::max(maxZ, l.center.z + l.range);
   }
-  gridCell_ = std::max(kMinGridCell, std::max(maxX - minX, maxZ - minZ) / kMaxGridCells);
-  gridCellsX_ =
-      std::clamp(static_cast<int>(std::ceil((maxX - minX) / gridCell_)), 1, kMaxGridCells);
-  gridCellsZ_ =
-      std::clamp(static_cast<int>(std::ceil((maxZ - minZ) / gridCell_)), 1, kMaxGridCells);
+  gridCell_ = std::max({kMinGridCell, std::max(maxX - minX, maxZ - minZ) / kMaxGridCells,
+                        std::sqrt((maxX - minX) * (maxZ - minZ) / shaders::kMaxGridCellCount)});
+  for (;; gridCell_ *= 1.05f) {
+    gridCellsX_ =
+        std::clamp(static_cast<int>(std::ceil((maxX - minX) / gridCell_)), 1, kMaxGridCells);
+    gridCellsZ_ =
+        std::clamp(static_cast<int>(std::ceil((maxZ - minZ) / gridCell_)), 1, kMaxGridCells);
+    if (gridCellsX_ * gridCellsZ_ <= shaders::kMaxGridCellCount) break;
+  }
   gridOrigin_ = {minX, minZ};
   cells_.assign(static_cast<std::size_t>(gridCellsX_ * gridCellsZ_), CellLights{});
   for (std::size_t k = 0; k < local_.size(); ++k) {
@@ -1029,29 +1025,21 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
             std::sqrt(mx * mx + mz * mz) / l.range, static_cast<int>(k), gridSlots_);
       }
   }
-  const int texels = (gridSlots_ + 3) / 4;
-  const int width = gridCellsX_ * texels;
-  gridData_.assign(static_cast<std::size_t>(width * gridCellsZ_ * 4), 0.0f);
-  for (int z = 0; z < gridCellsZ_; ++z)
-    for (int x = 0; x < gridCellsX_; ++x) {
-      const CellLights& c = cells_[static_cast<size_t>(z * gridCellsX_ + x)];
-      float* out = &gridData_[static_cast<size_t>((z * width + x * texels) * 4)];
-      for (int s = 0; s < c.count; ++s)
-        out[s] = static_cast<float>(c.best[static_cast<size_t>(s)].second + 1);
-    }
-  glActiveTexture(GL_TEXTURE4);
-  glBindTexture(GL_TEXTURE_2D, lightGridTex_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (width != lightGridW_ || gridCellsZ_ != lightGridH_) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, gridCellsZ_, 0, GL_RGBA, GL_FLOAT,
-                 gridData_.data());
-    lightGridW_ = width;
-    lightGridH_ = gridCellsZ_;
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, gridCellsZ_, GL_RGBA, GL_FLOAT,
-                    gridData_.data());
+  static_assert(shaders::kMaxCellLights <= 8, "a cell's lights are two words of bytes");
+  const int cells = gridCellsX_ * gridCellsZ_;
+  // The whole block, as the programs declare it.
+  gridData_.assign(static_cast<std::size_t>(shaders::kMaxGridCellCount) * 2, 0u);
+  for (int k = 0; k < cells; ++k) {
+    const CellLights& c = cells_[static_cast<size_t>(k)];
+    std::uint32_t* out = &gridData_[static_cast<size_t>(k) * 2];
+    for (int s = 0; s < c.count; ++s)
+      out[s / 4] |= static_cast<std::uint32_t>(c.best[static_cast<size_t>(s)].second + 1)
+                    << (8 * (s % 4));
   }
-  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_UNIFORM_BUFFER, gridBlock_);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(gridData_.size() * sizeof(std::uint32_t)),
+               gridData_.data(), GL_STREAM_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 1, gridBlock_);
 }
 
 void SceneRenderer::DrawGlows(const Camera& camera, const Mat4& viewProj) {

@@ -173,8 +173,7 @@ class SceneRenderer {
   int shadowSize_ = 0, stillSize_ = 0;
   bool copyImage_ = false;  // depth maps copied texture to texture rather than blitted
   unsigned emptyVao_ = 0, instanceVbo_ = 0, glowVao_ = 0, glowVbo_ = 0;
-  unsigned lightGridTex_ = 0, lightBlock_ = 0;
-  int lightGridW_ = 0, lightGridH_ = 0;
+  unsigned gridBlock_ = 0, lightBlock_ = 0;
   SceneStats stats_;
   bool plain_ = false;
   std::chrono::microseconds handOverEvery_{0};
@@ -197,7 +196,8 @@ class SceneRenderer {
   std::vector<float> instances_;
   std::vector<LightData> local_;  // the view's point and spot lights, faded by distance
   std::vector<float> glowData_;
-  std::vector<float> gridData_, lightData_;
+  std::vector<std::uint32_t> gridData_;
+  std::vector<float> lightData_;
   struct CellLights;
   std::vector<CellLights> cells_;
   // The light grid of the camera being drawn: corner, cell size, cells, slots per cell.

@@ -102,8 +102,11 @@ uniform vec3 uCameraPos;
 uniform vec4 uDirLight[4];     // xyz: the direction the light travels
 uniform vec4 uDirColor[4];     // rgb: colour times intensity
 // Point and spot lights, found per pixel through a grid over the ground plane: each cell lists
-// up to uGridSlots lights (index + 1, 0 ends the list), four to a texel.
-uniform sampler2D uLightGrid;
+// up to uGridSlots lights in two words, a byte each (index + 1, 0 ends the list), two cells to an
+// entry, so a pixel makes one look-up however many lights it takes.
+layout(std140) uniform GridBlock {
+  uvec4 uGridWords[1024];
+};
 // Three entries per light: position and kind (1 point, 2 spot), colour times intensity and
 // 1 / range squared, spot direction and cosine. A block of uniforms: read far cheaper than a
 // texture here, and within the smallest block every driver offers (16 KB).
@@ -258,13 +261,16 @@ void main() {
 #elif defined(LOCAL_LIGHTS)
   ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
   if (cell.x >= 0 && cell.y >= 0 && cell.x < uGridCells.x && cell.y < uGridCells.y) {
-    int texels = (uGridSlots + 3) / 4;
-    vec4 ids = vec4(0.0);
+    int c = cell.y * uGridCells.x + cell.x;
+    uvec4 pair = uGridWords[c >> 1];
+    uvec2 ids = (c & 1) == 0 ? pair.xy : pair.zw;
+    uint bytes = ids.x;
     for (int s = 0; s < 8; ++s) {
       if (s >= uGridSlots) break;
-      if ((s & 3) == 0) ids = texelFetch(uLightGrid, ivec2(cell.x * texels + s / 4, cell.y), 0);
-      int id = int(ids[s & 3] + 0.5);
+      if (s == 4) bytes = ids.y;
+      int id = int(bytes & 255u);
       if (id == 0) break;
+      bytes >>= 8u;
       AddLocalLight(id - 1, n, v);
     }
   }

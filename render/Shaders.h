@@ -28,5 +28,7 @@ extern const char* const kUiFragment;
 // Directional lights a surface takes, and point or spot lights per cell of the light grid.
 constexpr int kMaxDirectionalLights = 4;
 constexpr int kMaxCellLights = 8;
+// Cells of the light grid a view holds at most: two words each in the programs' block of 16 KB.
+constexpr int kMaxGridCellCount = 2048;
 
 }  // namespace vx::shaders

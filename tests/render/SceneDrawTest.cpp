@@ -55,6 +55,16 @@ class SceneDrawTest : public GlTest {
     l.shadows = shadows;
     return l;
   }
+  Light& AddLamp(Vec3 at, Color color, float intensity, float range) {
+    auto& o = engine().CreateObject("Lamp");
+    o.transform().SetPosition(at);
+    auto& l = o.Add<Light>();
+    l.kind = LightKind::Point;
+    l.color = color;
+    l.intensity = intensity;
+    l.range = range;
+    return l;
+  }
   void DarkAmbient() {
     auto& s = RenderSettings::Of(engine());
     s.SetAmbientSky(Color(0.1f, 0.1f, 0.1f));
@@ -96,18 +106,49 @@ TEST_F(SceneDrawTest, LightsColourTheFacesTheyReach) {
 
   // A red point light close to the face tints it; out of range it does nothing.
   engine().Find("Sun")->Hide();
-  auto& lamp = engine().CreateObject("Lamp");
-  lamp.transform().SetPosition({0, 0, -1.5f});
-  auto& l = lamp.Add<Light>();
-  l.kind = LightKind::Point;
-  l.color = Color(1, 0, 0);
-  l.intensity = 2;
-  l.range = 3;
+  auto& l = AddLamp({0, 0, -1.5f}, Color(1, 0, 0), 2, 3);
   Rgba red = Draw().at(kWidth / 2, kHeight / 2);
   EXPECT_GT(red.r, ambientOnly.r + 100);
   EXPECT_NEAR(red.g, ambientOnly.g, 3);
   l.range = 0.2f;
   EXPECT_NEAR(Draw().at(kWidth / 2, kHeight / 2).r, ambientOnly.r, 3);
+}
+
+// More lights in view than a pixel takes go through the grid: a cell's full list and the
+// highest light numbers a view holds give the light the same lamps give taken directly.
+TEST_F(SceneDrawTest, LightsThroughTheGridMatchTheSameLightsTakenDirectly) {
+  DarkAmbient();
+  auto& cam = AddCamera({0, 25, -12}, {0, 0, 8});
+  cam.farClip = 3000;
+  AddMesh("Ground", Mesh::Plane(60, 60, 8), Color::White(), {0, 0, 0});
+
+  // Eight faint red lamps over one spot: together they fill a cell's list.
+  for (int i = 0; i < 8; ++i)
+    AddLamp({0.05f * static_cast<float>(i), 1.5f, 0}, Color(1, 0, 0), 0.1f, 6);
+  RenderQuality q;
+  q.shadows = false;
+  q.pixelLights = 8;
+  q.lightDistance = 5000;
+  const auto [cx, cy] = Pixel(cam, {0, 0, 0});
+  const int direct = Draw(q).at(cx, cy).r;
+  ASSERT_GT(direct, 26 + 100) << "the eight lamps do not add up";
+
+  // Lamps deep in the view's distance, under the ground, lighting nothing, push the frame onto
+  // the grid at its coarsest; a green lamp away from the red ones is the view's last light.
+  const Vec3 forward = Vec3(0, -25, 20).Normalized();
+  for (int i = 0; i < 246; ++i) {
+    const float d = 100 + static_cast<float>(i / 41) * 150;
+    AddLamp(
+        Vec3(0, 25, -12) + forward * d + Vec3(static_cast<float>(i % 41 - 20) * 0.014f * d, 0, 0),
+        Color(1, 1, 1), 1, 6);
+  }
+  AddLamp({-14, 1, 20}, Color(0, 1, 0), 1, 3);
+  Bitmap grid = Draw(q);
+  EXPECT_EQ(renderer_->sceneStats().pixelLights, 255);
+  EXPECT_NEAR(grid.at(cx, cy).r, direct, 4);
+  EXPECT_NEAR(grid.at(cx, cy).g, 26, 3);
+  const auto [gx, gy] = Pixel(cam, {-14, 0, 20});
+  EXPECT_GT(grid.at(gx, gy).g, 26 + 60) << "the view's last light is missing";
 }
 
 TEST_F(SceneDrawTest, HemisphereAmbientFollowsTheNormal) {
