@@ -213,7 +213,8 @@ bench::CitySession* TheCity() {
   return city.get();
 }
 
-// The switch stays where the last frame left it: day first, then night, then day again.
+// The switch stays where the last frame left it: at each level the day frame, the night frame,
+// then day again for the driving frame.
 bool SetNight(bench::CitySession& city, bool night) {
   static bool isNight = false;
   if (night == isNight) return true;
@@ -309,22 +310,25 @@ void Frame100kStaticObjects(benchmark::State& state, std::string level) {
   TimeFrames(state, *e, level);
 }
 
-// Every frame at every level, clear-only first so the others find its time.
+// Every frame at every level, clear-only first so the others find its time, then the garage
+// (each level's game started afresh, before the city's), then the city level by level, so its
+// night and driving frames are measured seconds after its day frame rather than minutes: on a
+// shared machine the load drifts between them.
 void RegisterAll() {
   using Frame = void (*)(benchmark::State&, std::string);
-  const std::pair<const char*, Frame> frames[] = {
-      {"BM_ClearOnlyFrame", ClearOnlyFrame},
-      {"BM_GarageFrame", GarageFrame},
-      {"BM_CityFrame", CityDayFrame},
-      {"BM_CityNightFrame", CityNightFrame},
-      {"BM_CityDrivingFrame", CityDrivingFrame},
-      {"BM_TwoThousandLitBoxes", TwoThousandLitBoxes},
-      {"BM_Frame100kStaticObjects", Frame100kStaticObjects}};
-  for (auto [name, fn] : frames)
-    for (const char* level : kLevels)
-      benchmark::RegisterBenchmark((std::string(name) + "/" + level).c_str(), fn,
-                                   std::string(level))
-          ->Unit(benchmark::kMillisecond);
+  auto add = [](const char* name, Frame fn, const char* level) {
+    benchmark::RegisterBenchmark((std::string(name) + "/" + level).c_str(), fn, std::string(level))
+        ->Unit(benchmark::kMillisecond);
+  };
+  for (const char* level : kLevels) add("BM_ClearOnlyFrame", ClearOnlyFrame, level);
+  for (const char* level : kLevels) add("BM_GarageFrame", GarageFrame, level);
+  for (const char* level : kLevels) {
+    add("BM_CityFrame", CityDayFrame, level);
+    add("BM_CityNightFrame", CityNightFrame, level);
+    add("BM_CityDrivingFrame", CityDrivingFrame, level);
+  }
+  for (const char* level : kLevels) add("BM_TwoThousandLitBoxes", TwoThousandLitBoxes, level);
+  for (const char* level : kLevels) add("BM_Frame100kStaticObjects", Frame100kStaticObjects, level);
 }
 
 const int registered = (RegisterAll(), 0);
