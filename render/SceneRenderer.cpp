@@ -68,7 +68,7 @@ struct SceneRenderer::SurfaceProgram {
   int viewProj, cameraPos, fogColor, fogDensity, ambientSky, ambientEquator, ambientGround;
   int color, hasEmissionMap, mainST, emission, detailST, uvSec, gloss, shininess, metallic,
       clearCoat;
-  int dirLight, dirColor, grid, gridCells, gridSlots;
+  int dirLight, dirColor, grid, gridCells;
   int shadowMatrix, shadowTexel, shadowNormalOffset;
   int projector, projectorDir, hasTexture;
   int model, normalMatrix, surface;  // the pose of an instance drawn alone
@@ -99,7 +99,6 @@ struct SceneRenderer::SurfaceProgram {
     dirColor = p.Location("uDirColor[0]");
     grid = p.Location("uGrid");
     gridCells = p.Location("uGridCells");
-    gridSlots = p.Location("uGridSlots");
     shadowMatrix = p.Location("uShadowMatrix");
     shadowTexel = p.Location("uShadowTexel");
     shadowNormalOffset = p.Location("uShadowNormalOffset");
@@ -900,7 +899,6 @@ void SceneRenderer::BindFrame(SurfaceProgram& p, const Mat4& viewProj) {
   }
   glUniform4f(p.grid, gridOrigin_.x, gridOrigin_.y, gridCell_, 0);
   glUniform2i(p.gridCells, gridCellsX_, gridCellsZ_);
-  GlProgram::Set(p.gridSlots, gridSlots_);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
 }

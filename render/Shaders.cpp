@@ -102,8 +102,9 @@ uniform vec3 uCameraPos;
 uniform vec4 uDirLight[4];     // xyz: the direction the light travels
 uniform vec4 uDirColor[4];     // rgb: colour times intensity
 // Point and spot lights, found per pixel through a grid over the ground plane: each cell lists
-// up to uGridSlots lights in two words, a byte each (index + 1, 0 ends the list), two cells to an
-// entry, so a pixel makes one look-up however many lights it takes.
+// the lights a pixel takes at most (eight or fewer) in two words, a byte each (index + 1; a 0
+// ends a shorter list), two cells to an entry, so a pixel makes one look-up however many lights
+// it takes.
 layout(std140) uniform GridBlock {
   uvec4 uGridWords[1024];
 };
@@ -115,7 +116,6 @@ layout(std140) uniform LightBlock {
 };
 uniform vec4 uGrid;            // xy: the grid's corner on the ground, z: cell size
 uniform ivec2 uGridCells;
-uniform int uGridSlots;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform mat4 uShadowMatrix;
@@ -266,7 +266,6 @@ void main() {
     uvec2 ids = (c & 1) == 0 ? pair.xy : pair.zw;
     uint bytes = ids.x;
     for (int s = 0; s < 8; ++s) {
-      if (s >= uGridSlots) break;
       if (s == 4) bytes = ids.y;
       int id = int(bytes & 255u);
       if (id == 0) break;
