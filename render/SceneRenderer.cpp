@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
@@ -70,7 +71,7 @@ struct SceneRenderer::SurfaceProgram {
       clearCoat;
   int dirLight, dirColor, grid, gridCells;
   int shadowMatrix, shadowTexel, shadowNormalOffset;
-  int projector, projectorDir, hasTexture;
+  int projector, projectorDir, projectorPos, projectorReach, hasTexture;
   int model, normalMatrix, surface;  // the pose of an instance drawn alone
   bool lit = true;
   // The camera whose frame values it holds.
@@ -104,6 +105,8 @@ struct SceneRenderer::SurfaceProgram {
     shadowNormalOffset = p.Location("uShadowNormalOffset");
     projector = p.Location("uProjector");
     projectorDir = p.Location("uProjectorDir");
+    projectorPos = p.Location("uProjectorPos");
+    projectorReach = p.Location("uProjectorReach");
     hasTexture = p.Location("uHasTexture");
     model = p.Location("uModel");
     normalMatrix = p.Location("uNormalMatrix");
@@ -161,9 +164,15 @@ Mat4 CameraProjection(const Camera& c, float aspect, float farClip) {
   return Mat4::Perspective(std::clamp(c.fieldOfView, 1.0f, 179.0f), aspect, n, f);
 }
 
+// A projector's near and far clip as it casts, in metres along its direction.
+std::pair<float, float> ProjectorReach(const Projector& p) {
+  const float n = std::max(p.nearClip, 0.001f);
+  return {n, std::max(p.farClip, n + 0.01f)};
+}
+
 Mat4 ProjectorMatrix(const Projector& p) {
   const Transform& t = p.transform();
-  float n = std::max(p.nearClip, 0.001f), f = std::max(p.farClip, n + 0.01f);
+  const auto [n, f] = ProjectorReach(p);
   float aspect = p.aspectRatio > 0 ? p.aspectRatio : 1;
   Mat4 proj = p.orthographic
                   ? Mat4::Orthographic(std::max(p.orthographicSize, 0.001f) * aspect,
@@ -275,6 +284,7 @@ bool SceneRenderer::Init(std::string& error) {
   for (Shader shader : {kLitShader, kUnlitShader, kProjectorShader, kDepthShader})
     for (unsigned features : {0u, unsigned{kAllFeatures}})
       if (!Program(shader, features, &error)) return false;
+  if (!Program(kProjectorShader, kClipToVolume, &error)) return false;
   if (!Program(kLitShader,
                kAllFeatures | unsigned{shaders::kMaxCellLights} << kDirectLightsShift |
                    unsigned{shaders::kMaxDirectionalLights} << kDirLightsShift,
@@ -325,7 +335,7 @@ SceneRenderer::SurfaceProgram* SceneRenderer::Program(Shader shader, unsigned fe
   static const char* const kNames[] = {"MAIN_TEX",         "DETAIL",      "EMISSION_MAP",
                                        "CLEAR_COAT",       "ENVIRONMENT", "SUN_SHADOW",
                                        "LOCAL_LIGHTS",     "TRANSPARENT", "INSTANCED",
-                                       "LOCAL_HIGHLIGHTS", "FOG"};
+                                       "LOCAL_HIGHLIGHTS", "FOG",         "CLIP_TO_VOLUME"};
   std::string defines;
   for (unsigned i = 0; i < std::size(kNames); ++i)
     if (features & (1u << i)) defines += std::string("#define ") + kNames[i] + " 1\n";
@@ -681,9 +691,13 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    SurfaceProgram& pp = *Program(kProjectorShader, 0);
+    // Every pixel outside a volume is thrown away by the program, yet a receiver as big as a
+    // floor would be shaded over the whole view: the volume's sides clip it.
+    SurfaceProgram& pp = *Program(kProjectorShader, plain_ ? 0u : unsigned{kClipToVolume});
     pp.program.Use();
     GlProgram::Set(pp.viewProj, viewProj);
+    if (!plain_)
+      for (GLenum side = 0; side < 6; ++side) glEnable(GL_CLIP_DISTANCE0 + side);
     for (Projector* pr : projectors) {
       if (!pr->material) continue;
       Mat4 pm = ProjectorMatrix(*pr);
@@ -694,13 +708,13 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       float rad = 0;
       for (const Vec3& c : volume.corners) rad = std::max(rad, Vec3::Distance(c, mid));
       if (!frustum.SeesSphere(mid, rad)) continue;
-      // Every pixel outside the volume is thrown away by the program, yet a receiver as big as a
-      // floor would be shaded over the whole view: the volume's rectangle on screen bounds it.
-      const bool scissor = !plain_ && ScissorTo(volume.corners, viewProj, target);
       Color col = pr->material->color();
       auto tex = pr->material->mainTexture();
       GlProgram::Set(pp.projector, pm);
       GlProgram::Set(pp.projectorDir, pr->transform().forward());
+      GlProgram::Set(pp.projectorPos, pr->transform().position());
+      const auto [reachFrom, reachTo] = ProjectorReach(*pr);
+      glUniform2f(pp.projectorReach, reachFrom, reachTo);
       GlProgram::Set(pp.color, col);
       GlProgram::Set(pp.hasTexture, tex ? 1 : 0);
       glActiveTexture(GL_TEXTURE0);
@@ -715,8 +729,8 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.projected;
       }
-      if (scissor) glDisable(GL_SCISSOR_TEST);
     }
+    for (GLenum side = 0; side < 6; ++side) glDisable(GL_CLIP_DISTANCE0 + side);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -798,33 +812,6 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool blend, const Mat4& 
     HandOverWhenDue();
     i = end;
   }
-}
-
-bool SceneRenderer::ScissorTo(const Vec3 (&corners)[8], const Mat4& viewProj,
-                              const RenderTarget& target) {
-  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
-  for (const Vec3& c : corners) {
-    const Vec4 p = viewProj * Vec4{c.x, c.y, c.z, 1};
-    // A volume reaching behind the eye has no bounded rectangle: the whole view then.
-    if (p.w <= 1e-4f) return false;
-    x0 = std::min(x0, p.x / p.w);
-    y0 = std::min(y0, p.y / p.w);
-    x1 = std::max(x1, p.x / p.w);
-    y1 = std::max(y1, p.y / p.w);
-  }
-  const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
-  // Whole pixels, one more on each side for the rasteriser's rounding.
-  const int left =
-      std::clamp(static_cast<int>(std::floor((x0 * 0.5f + 0.5f) * w)) - 1, 0, target.width());
-  const int bottom =
-      std::clamp(static_cast<int>(std::floor((y0 * 0.5f + 0.5f) * h)) - 1, 0, target.height());
-  const int right =
-      std::clamp(static_cast<int>(std::ceil((x1 * 0.5f + 0.5f) * w)) + 1, 0, target.width());
-  const int top =
-      std::clamp(static_cast<int>(std::ceil((y1 * 0.5f + 0.5f) * h)) + 1, 0, target.height());
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
-  return true;
 }
 
 void SceneRenderer::HandOverWhenDue() {

@@ -122,9 +122,6 @@ class SceneRenderer {
   void BindMaterial(SurfaceProgram& p, const MaterialParams& m);
   void DrawItems(std::vector<Item>& items, bool blend, const Mat4& viewProj);
   void HandOverWhenDue();
-  // Limits drawing to the rectangle on screen of a volume given by its corners; false (and no
-  // limit) when the volume reaches behind the eye.
-  static bool ScissorTo(const Vec3 (&corners)[8], const Mat4& viewProj, const RenderTarget& target);
   // `pixelsPerMetreAtOne`: how many pixels a metre across covers one metre from the camera.
   void DepthPrepass(const Mat4& viewProj, float pixelsPerMetreAtOne);
   // Draws runs of one mesh depth only, leaving out the runs `skip` says of their first item.
@@ -149,6 +146,8 @@ class SceneRenderer {
     kLocalHighlights = 512,
     kFog = 1024,
     kAllFeatures = 2047,
+    // A projector's: the sides of its volume clip what it is drawn over.
+    kClipToVolume = 2048,
     // With LOCAL_LIGHTS: the count of the view's local lights when every pixel takes them all,
     // read straight from the block instead of through the grid (0: through the grid).
     kDirectLightsShift = 12,

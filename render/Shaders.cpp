@@ -38,6 +38,13 @@ out vec2 vUv0;
 out vec2 vUv1;  // only a detail layer takes the second set
 #endif
 flat out vec2 vSurface;
+#ifdef CLIP_TO_VOLUME
+// A projected light's volume, whose six sides clip what is drawn into it: a floor under a
+// car's glow is then rasterised over the glow's footprint only, not over the whole rectangle
+// the volume covers on screen (the fragment program still throws away what lies outside).
+uniform mat4 uProjector;
+out float gl_ClipDistance[6];
+#endif
 // The same position as the depth-only programs give, bit for bit, so the colour pass meets the
 // depth the first pass laid down.
 invariant gl_Position;
@@ -51,6 +58,15 @@ void main() {
 #endif
   vSurface = SURFACE;
   gl_Position = uViewProj * world;
+#ifdef CLIP_TO_VOLUME
+  vec4 c = uProjector * world;
+  gl_ClipDistance[0] = c.w - c.x;
+  gl_ClipDistance[1] = c.w + c.x;
+  gl_ClipDistance[2] = c.w - c.y;
+  gl_ClipDistance[3] = c.w + c.y;
+  gl_ClipDistance[4] = c.w - c.z;
+  gl_ClipDistance[5] = c.w + c.z;
+#endif
 }
 )";
 
@@ -412,6 +428,8 @@ in vec3 vNormal;
 out vec4 fragColor;
 uniform mat4 uProjector;      // world to the projector's clip space
 uniform vec3 uProjectorDir;   // the direction it casts
+uniform vec3 uProjectorPos;
+uniform vec2 uProjectorReach; // its near and far clip, metres along its direction
 uniform vec4 uColor;
 uniform int uHasTexture;
 uniform sampler2D uMainTex;
@@ -429,7 +447,11 @@ void main() {
     shape = clamp(1.0 - r, 0.0, 1.0);
     shape *= shape;
   }
-  float fade = 1.0 - smoothstep(0.6, 1.0, p.z * 0.5 + 0.5);
+  // Faded out over the last stretch of its reach, measured in metres: a perspective
+  // projection's depth crowds towards its far end.
+  float along = (dot(vWorld - uProjectorPos, uProjectorDir) - uProjectorReach.x) /
+                (uProjectorReach.y - uProjectorReach.x);
+  float fade = 1.0 - smoothstep(0.6, 1.0, along);
   fragColor = vec4(uColor.rgb * uColor.a * shape * fade * facing, 1.0);
 }
 )";

@@ -247,22 +247,27 @@ TEST_F(SceneDrawTest, ProjectorCastsItsColourOnTheGroundBelow) {
   auto& cam = AddCamera({0, 5, -5}, {0, 0, 0});
   AddMesh("Ground", Mesh::Plane(20, 20), Color(0.5f, 0.5f, 0.5f), {0, 0, 0});
   auto& o = engine().CreateObject("LED");
-  o.transform().SetPosition({0, 0.5f, 0});
+  o.transform().SetPosition({0, 0.8f, 0});
   o.transform().SetEulerAngles({90, 0, 0});  // forward is down
   auto& p = o.Add<Projector>();
   p.material = std::make_shared<Material>("Projector");
   p.material->SetColor(Color(0, 1, 0, 1));
   p.orthographicSize = 1.5f;
-  p.farClip = 2;
-  Bitmap f = Draw();
+  p.fieldOfView = 120;  // about as wide on the ground as the orthographic one
   auto [cx, cy] = Pixel(cam, {0, 0, 0});
   auto [ox, oy] = Pixel(cam, {3.5f, 0, 0});
-  EXPECT_GT(f.at(cx, cy).g, f.at(cx, cy).r + 80);
-  EXPECT_NEAR(f.at(ox, oy).g, f.at(ox, oy).r, 3);
-  // Too short to reach the ground: no glow.
-  p.farClip = 0.3f;
-  Bitmap g = Draw();
-  EXPECT_NEAR(g.at(cx, cy).g, g.at(cx, cy).r, 3);
+  for (bool orthographic : {true, false}) {
+    SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+    p.orthographic = orthographic;
+    p.farClip = 2;
+    Bitmap f = Draw();
+    EXPECT_GT(f.at(cx, cy).g, f.at(cx, cy).r + 80);
+    EXPECT_NEAR(f.at(ox, oy).g, f.at(ox, oy).r, 3);
+    // Too short to reach the ground: no glow.
+    p.farClip = 0.5f;
+    Bitmap g = Draw();
+    EXPECT_NEAR(g.at(cx, cy).g, g.at(cx, cy).r, 3);
+  }
 }
 
 TEST_F(SceneDrawTest, SkyGradientFromTheSkyMaterial) {

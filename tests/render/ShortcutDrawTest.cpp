@@ -270,22 +270,28 @@ TEST_F(ShortcutDrawTest, HandingOverPartsOfTheFrameKeepsThePicture) {
 TEST_F(ShortcutDrawTest, ProjectedLightMatchesPlainDrawing) {
   for (Light* l : lamps_) l->object().Hide();
   Bitmap before = DrawAt(kW, kH, quality_);
-  // Glows cast down as under a car: one among the boxes, one reaching past the view's left edge
-  // and one reaching behind the eye. Each lights the same pixels however little of the view
-  // the renderer draws it over.
+  // Glows cast down as under a car: one among the boxes, one reaching past the view's left edge,
+  // one reaching behind the eye, and a cone cast in perspective. Each lights the same
+  // pixels however little of the view the renderer draws it over.
   auto glow = std::make_shared<Material>("Projector");
-  glow->SetColor(Color(0, 0.6f, 1));
+  glow->SetColor(Color(0, 2.4f, 4));  // bright to its rim, so any edge left out shows
   const struct {
     Vec3 at;
-    float size;
-  } spots[] = {{{2, 1.5f, 10}, 8}, {{-30, 1.5f, 6}, 10}, {{0, 1.5f, -34}, 12}};
+    float size;  // half the height cast, or the cone's angle
+    bool perspective;
+  } spots[] = {{{2, 1.5f, 10}, 8, false},
+               {{-30, 1.5f, 6}, 10, false},
+               {{0, 1.5f, -34}, 12, false},
+               {{-6, 2.5f, -12}, 110, true}};
   for (const auto& s : spots) {
     auto& o = engine().CreateObject("Underglow");
     o.transform().SetPosition(s.at);
     o.transform().SetEulerAngles({90, 0, 0});
     auto& p = o.Add<Projector>();
     p.material = glow;
+    p.orthographic = !s.perspective;
     p.orthographicSize = s.size;
+    p.fieldOfView = s.size;
     p.aspectRatio = 0.6f;
     p.nearClip = 0.05f;
     p.farClip = 3;
