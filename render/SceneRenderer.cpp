@@ -692,7 +692,9 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
     // Every pixel outside a volume is thrown away by the program, yet a receiver as big as a
-    // floor would be shaded over the whole view: the volume's sides clip it.
+    // floor would be shaded over the whole view: the volume's sides clip it. Plain drawing takes
+    // the program that writes no clip distances, as llvmpipe clips by them even with the planes
+    // off.
     SurfaceProgram& pp = *Program(kProjectorShader, plain_ ? 0u : unsigned{kClipToVolume});
     pp.program.Use();
     GlProgram::Set(pp.viewProj, viewProj);
