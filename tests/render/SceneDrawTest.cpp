@@ -16,6 +16,7 @@
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/ReflectionProbe.h"
 #include "engine/graphics/RenderSettings.h"
+#include "engine/graphics/Texture.h"
 
 namespace vx::test {
 namespace {
@@ -283,6 +284,33 @@ TEST_F(SceneDrawTest, SkyGradientFromTheSkyMaterial) {
   EXPECT_GT(top.b, top.r + 60);
   EXPECT_GT(horizon.r, 200);
   EXPECT_LT(Brightness(below), Brightness(horizon) - 200);
+}
+
+TEST_F(SceneDrawTest, SkyPanoramaFromTheSkyMaterialAndTheSunsDiscOverIt) {
+  AddCamera({0, 1, 0}, {0, 1, 10}, CameraClear::Sky);
+  // Red above the horizon, green below; the gradient's colours must not show through.
+  auto panorama = std::make_shared<Texture>(8, 16, Color(1, 0, 0));
+  for (int y = 8; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) panorama->SetPixel(x, y, Color(0, 1, 0));
+  auto sky = std::make_shared<Material>("Sky");
+  sky->SetColor("_SkyColor", Color(0, 0, 1));
+  sky->SetMainTexture(panorama);
+  RenderSettings::Of(engine()).SetSkyMaterial(sky);
+  Bitmap f = Draw();
+  Rgba top = f.at(kWidth / 4, 2), below = f.at(kWidth / 4, kHeight - 3);
+  EXPECT_GT(top.r, 200);
+  EXPECT_LT(top.g + top.b, 40);
+  EXPECT_GT(below.g, 200);
+  EXPECT_LT(below.r + below.b, 40);
+  // The sun straight ahead: its disc at the middle of the view, its haze fading off it.
+  auto& sunObj = engine().CreateObject("Sun");
+  sunObj.transform().SetEulerAngles({0, 180, 0});  // shining back along the view
+  auto& sun = sunObj.Add<Light>();
+  sun.kind = LightKind::Directional;
+  Bitmap g = Draw();
+  Rgba disc = g.at(kWidth / 2, kHeight / 2), corner = g.at(kWidth / 4, 2);
+  EXPECT_GT(disc.b, 200) << "the disc whitens the panorama";
+  EXPECT_LT(corner.b, disc.b - 100);
 }
 
 TEST_F(SceneDrawTest, LensFlareGlowsUnlessSomethingHidesIt) {
