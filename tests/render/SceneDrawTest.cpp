@@ -303,10 +303,7 @@ TEST_F(SceneDrawTest, SkyPanoramaFromTheSkyMaterialAndTheSunsDiscOverIt) {
   EXPECT_GT(below.g, 200);
   EXPECT_LT(below.r + below.b, 40);
   // The sun straight ahead: its disc at the middle of the view, its haze fading off it.
-  auto& sunObj = engine().CreateObject("Sun");
-  sunObj.transform().SetEulerAngles({0, 180, 0});  // shining back along the view
-  auto& sun = sunObj.Add<Light>();
-  sun.kind = LightKind::Directional;
+  AddSun({0, 180, 0}, 1, false);  // shining back along the view
   Bitmap g = Draw();
   Rgba disc = g.at(kWidth / 2, kHeight / 2), corner = g.at(kWidth / 4, 2);
   EXPECT_GT(disc.b, 200) << "the disc whitens the panorama";
