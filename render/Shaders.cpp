@@ -280,13 +280,19 @@ void main() {
     int c = cell.y * uGridCells.x + cell.x;
     uvec4 pair = uGridWords[c >> 1];
     uvec2 ids = (c & 1) == 0 ? pair.xy : pair.zw;
-    uint bytes = ids.x;
-    for (int s = 0; s < 8; ++s) {
-      if (s == 4) bytes = ids.y;
-      int id = int(bytes & 255u);
-      if (id == 0) break;
-      bytes >>= 8u;
-      AddLocalLight(id - 1, n, v);
+    // A list fills its bytes from the lowest up, so its length is how many of the thresholds
+    // a byte apart its words reach. The loop runs to that count, unknown to the compiler, so it
+    // stays a loop, which a software renderer leaves once every pixel of a block has taken its
+    // lights. A loop of eight that breaks at the list's end is unrolled into eight lights'
+    // code that every pixel runs (a third more for the night frame at HIGH).
+    int count = 0;
+    for (int b = 0; b < 4; ++b) {
+      uint least = 1u << uint(8 * b);
+      count += int(ids.x >= least) + int(ids.y >= least);
+    }
+    for (int s = 0; s < count; ++s) {
+      uint word = s < 4 ? ids.x : ids.y;
+      AddLocalLight(int((word >> uint(8 * (s & 3))) & 255u) - 1, n, v);
     }
   }
 #endif
