@@ -18,6 +18,9 @@ struct RenderQuality {
   // Blurred reflections blend the two sizes of the panorama nearest their blur; else they take
   // the nearest one.
   bool smoothReflections = true;
+  // A renderer's share of the view is taken as this times its own when its mesh is chosen and
+  // when it is hidden from afar: below 1, coarser meshes stand in nearer.
+  float meshDetail = 1;
 };
 
 }  // namespace vx

@@ -67,6 +67,7 @@ RenderQuality Renderer::QualityOf(Engine& engine) {
   q.probeReflections = l.probeReflections;
   q.shadowSamples = l.shadowSamples;
   q.smoothReflections = l.smoothReflections;
+  q.meshDetail = l.meshDetail > 0 ? l.meshDetail : 1.0f;
   return q;
 }
 

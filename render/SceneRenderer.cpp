@@ -549,15 +549,16 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& camera, RenderTarget& tar
       }
   };
 
-  // A renderer's share of the view's height, which picks among its coarser meshes or leaves it
-  // out; plain drawing keeps to the meshes themselves and draws everything.
+  // A renderer's share of the view's height, scaled by the level's mesh detail, which picks
+  // among its coarser meshes or leaves it out; plain drawing keeps to the meshes themselves and
+  // draws everything.
   const float halfHeightAtOne =
       camera.orthographic ? 0 : std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kPi / 360);
   auto shareOf = [&](const RenderRegistry::Entry& e) {
     const float halfHeight = camera.orthographic
                                  ? camera.orthographicSize
                                  : Vec3::Distance(e.center, camPos_) * halfHeightAtOne;
-    return halfHeight > 0 ? e.radius / halfHeight : 1.0f;
+    return halfHeight > 0 ? q.meshDetail * e.radius / halfHeight : 1.0f;
   };
 
   opaque_.clear();

@@ -6,13 +6,13 @@
 // afterwards over the composed frame.
 //
 // What to draw comes from the engine's RenderRegistry, culled with its grid. A renderer with
-// coarser meshes is drawn from the one its share of the view calls for, and into the sun's
-// shadow from its coarsest. Renderers of the same mesh and material are drawn together, one
-// instance each. The directional lights reach every surface; point and spot lights within the
-// quality level's light distance are sorted into a grid over the ground plane once a frame,
-// and each pixel takes the lights of its cell (at most the level's pixel lights). The sun's
-// shadow map is kept from frame to frame while the sun, the shadow's box and every caster in it
-// stay as they were. Casters that moved lately (changed pose, mesh or came into being less than
+// coarser meshes is drawn from the one its share of the view (times the level's mesh detail)
+// calls for, and into the sun's shadow from its coarsest. Renderers of the same mesh and material
+// are drawn together, one instance each. The directional lights reach every surface; point and spot
+// lights within the quality level's light distance are sorted into a grid over the ground plane
+// once a frame, and each pixel takes the lights of its cell (at most the level's pixel lights). The
+// sun's shadow map is kept from frame to frame while the sun, the shadow's box and every caster in
+// it stay as they were. Casters that moved lately (changed pose, mesh or came into being less than
 // a second of frames ago) are drawn each frame over a copy of a map of the still ones, which is
 // drawn again only when the sun, the box or one of them changes.
 //

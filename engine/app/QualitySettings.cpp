@@ -7,9 +7,9 @@ namespace vx {
 namespace {
 
 std::vector<QualityLevel> BuiltInLevels() {
-  return {{"LOW", 0.7f, false, 0, 300, 0, 2, 60, false, false, 1, false},
-          {"MID", 0.85f, true, 40, 600, 0, 4, 90, false, true, 2, false},
-          {"HIGH", 1, true, 80, 1000, 4, 8, 150, true, true, 4, true}};
+  return {{"LOW", 0.7f, false, 0, 300, 0, 2, 60, false, false, 1, false, 0.5f},
+          {"MID", 0.85f, true, 40, 600, 0, 4, 90, false, true, 2, false, 0.75f},
+          {"HIGH", 1, true, 80, 1000, 4, 8, 150, true, true, 4, true, 1}};
 }
 
 }  // namespace

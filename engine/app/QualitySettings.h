@@ -5,7 +5,7 @@
 //     {"name": "LOW", "resolutionScale": 0.7, "shadows": false, "shadowDistance": 0,
 //      "drawDistance": 250, "antiAliasing": 0, "pixelLights": 2, "lightDistance": 60,
 //      "lightHighlights": false, "probeReflections": false, "shadowSamples": 1,
-//      "smoothReflections": false}, ...]}
+//      "smoothReflections": false, "meshDetail": 0.5}, ...]}
 // Missing or damaged content gives an error line and the built-in LOW, MID and HIGH.
 // The front end applies the level in force: it looks at revision() and, when the last change
 // asked for them, also makes the expensive changes (anti-aliasing, render targets).
@@ -33,6 +33,9 @@ struct QualityLevel {
   bool probeReflections = true;   // glossy surfaces mirror their probe's panorama
   int shadowSamples = 4;          // filtered look-ups of the sun's shadow per pixel: 1, 2 or 4
   bool smoothReflections = true;  // blurred reflections blend two sizes of the panorama
+  // Renderers are taken to fill this times their share of the view when their coarser meshes
+  // and their hiding from afar are chosen: below 1 the coarser meshes stand in nearer.
+  float meshDetail = 1;
 
   static void Describe(Fields<QualityLevel>& f) {
     f.field("name", &QualityLevel::name)
@@ -46,7 +49,8 @@ struct QualityLevel {
         .field("lightHighlights", &QualityLevel::lightHighlights)
         .field("probeReflections", &QualityLevel::probeReflections)
         .field("shadowSamples", &QualityLevel::shadowSamples)
-        .field("smoothReflections", &QualityLevel::smoothReflections);
+        .field("smoothReflections", &QualityLevel::smoothReflections)
+        .field("meshDetail", &QualityLevel::meshDetail);
   }
 };
 

@@ -119,5 +119,21 @@ TEST_F(PartDetailTest, CloseWheelsAreFineAndFarOnesCoarseWithThePlainPicture) {
   }
 }
 
+TEST_F(PartDetailTest, LessMeshDetailTakesTheCoarserMeshesNearer) {
+  // From the chase camera's distance the tyres are coarse at full detail; at a quarter of it
+  // they are at their coarsest and the car costs fewer triangles, while plain drawing keeps the
+  // finest meshes at any detail.
+  camera_->SetPosition({0, 2.1f, -6});
+  camera_->LookAt({0, 0.6f, 0});
+  const Frame full = Seen(false), plain = Seen(true);
+  quality_.meshDetail = 0.25f;
+  const Frame less = Seen(false), lessPlain = Seen(true);
+  EXPECT_EQ(lessPlain.triangles, plain.triangles);
+  const int coarseToFar = static_cast<int>(tyre_->coarserMeshes().front().mesh->triangleCount() -
+                                           tyre_->ShadowMesh()->triangleCount());
+  ASSERT_GT(coarseToFar, 0);
+  EXPECT_LE(less.triangles, full.triangles - 4 * coarseToFar);
+}
+
 }  // namespace
 }  // namespace vx::test

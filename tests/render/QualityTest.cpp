@@ -101,6 +101,7 @@ TEST_F(QualityTest, TheContentsLevelsReachTheRenderer) {
   EXPECT_FALSE(q.probeReflections);
   EXPECT_FALSE(q.smoothReflections);
   EXPECT_EQ(q.shadowSamples, 1);
+  EXPECT_LT(q.meshDetail, 1);
   EXPECT_EQ(q.antiAliasing, samplesOf(low));
 
   // HIGH without its expensive changes keeps LOW's samples; with them it takes its own.
@@ -109,6 +110,7 @@ TEST_F(QualityTest, TheContentsLevelsReachTheRenderer) {
   EXPECT_TRUE(q.shadows);
   EXPECT_EQ(q.shadowSamples, 4);
   EXPECT_TRUE(q.smoothReflections);
+  EXPECT_EQ(q.meshDetail, 1);
   EXPECT_EQ(q.antiAliasing, samplesOf(low));
   ASSERT_TRUE(levels.SetLevel(high, true));
   EXPECT_EQ(renderer_->QualityOf(engine()).antiAliasing, samplesOf(high));
