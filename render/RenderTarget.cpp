@@ -10,11 +10,12 @@ RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorFbo_) glDeleteFramebuffers(1, &colorFbo_);
   if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteTextures(1, &depth_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  fbo_ = color_ = depth_ = colorBuffer_ = depthBuffer_ = 0;
+  fbo_ = colorFbo_ = color_ = depth_ = colorBuffer_ = depthBuffer_ = 0;
   width_ = height_ = 0;
 }
 
@@ -79,6 +80,12 @@ bool RenderTarget::Ensure(int width, int height, bool withDepth, int samples) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
   }
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && withDepth) {
+    glGenFramebuffers(1, &colorFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
@@ -92,6 +99,11 @@ bool RenderTarget::Ensure(int width, int height, bool withDepth, int samples) {
 
 void RenderTarget::Bind() const {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+}
+
+void RenderTarget::BindColor() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_ ? colorFbo_ : fbo_);
   glViewport(0, 0, width_, height_);
 }
 

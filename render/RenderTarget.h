@@ -21,6 +21,8 @@ class RenderTarget {
   // The most samples the driver offers for a frame buffer.
   static int MaxSamples();
   void Bind() const;
+  // Binds the colour buffer alone, so a pass may read this target's depth while it draws.
+  void BindColor() const;
   int width() const { return width_; }
   int height() const { return height_; }
   unsigned colorTexture() const { return color_; }
@@ -34,6 +36,7 @@ class RenderTarget {
  private:
   void Release();
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  unsigned colorFbo_ = 0;  // the colour texture without the depth; 0: fbo_ has no depth
   unsigned colorBuffer_ = 0, depthBuffer_ = 0;  // multisampled
   int width_ = 0, height_ = 0, samples_ = 0;
   bool withDepth_ = true;

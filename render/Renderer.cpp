@@ -91,17 +91,22 @@ void Renderer::Draw(Engine& engine, int width, int height, const RenderQuality& 
   float scale = std::clamp(q.resolutionScale, 0.25f, 2.0f);
   int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  frame_->Ensure(width, height, false);
-  sceneTarget_->Ensure(sw, sh, true);
-  // Multisampled drawing resolves into the plain scene target, whose depth the flares read.
+  // A view of the frame's own size is drawn into the frame itself. A copy would cost a pass
+  // over every pixel, and a software renderer would keep this thread waiting for the view's
+  // last pixels before it could take the interface drawn over them.
+  const bool fullSize = sw == width && sh == height;
+  frame_->Ensure(width, height, fullSize);
+  if (!fullSize) sceneTarget_->Ensure(sw, sh, true);
+  RenderTarget& view = fullSize ? *frame_ : *sceneTarget_;
+  // Multisampled drawing resolves into the plain view, whose depth the flares read.
   int samples = std::min(q.antiAliasing, RenderTarget::MaxSamples());
   bool msaa = samples > 1 && multisampled_->Ensure(sw, sh, true, samples);
 
-  scene_->Render(engine, msaa ? *multisampled_ : *sceneTarget_, q);
-  if (msaa) multisampled_->ResolveInto(*sceneTarget_);
-  sceneTarget_->BlitTo(frame_.get());
-  frame_->Bind();
-  scene_->DrawFlares(*sceneTarget_, width, height);
+  scene_->Render(engine, msaa ? *multisampled_ : view, q);
+  if (msaa) multisampled_->ResolveInto(view);
+  if (!fullSize) view.BlitTo(frame_.get());
+  frame_->BindColor();
+  scene_->DrawFlares(view, width, height);
   ui_->Draw(engine, width, height);
   cache_->Prune();
 }

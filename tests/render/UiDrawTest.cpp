@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GlFixture.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
 #include "engine/math/Hsv.h"
@@ -102,6 +103,30 @@ TEST_F(UiDrawTest, ImagesLandWhereTheLayoutPutsThemAndFill) {
   f = DrawAt(kW * 2, kH * 2);
   EXPECT_EQ(f.at(110, 600).r, 255);
   EXPECT_EQ(f.at(90, 600).r, 0);
+}
+
+TEST_F(UiDrawTest, AWidgetHiddenLeavesNoTraceOverTheScene) {
+  // The view of the frame's own size is drawn into the frame the interface was drawn on last
+  // time: each frame covers it afresh, whatever the camera clears and the view's size.
+  auto& camObj = engine().CreateObject("Camera");
+  auto& cam = camObj.Add<Camera>();
+  cam.isMain = true;
+  auto& canvas = Canvas();
+  for (CameraClear clear : {CameraClear::Sky, CameraClear::Color, CameraClear::DepthOnly})
+    for (float scale : {1.0f, 0.5f}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(clear) << " at " << scale);
+      cam.clear = clear;
+      cam.clearColor = Color(0.2f, 0.3f, 0.4f);
+      RenderQuality q;
+      q.resolutionScale = scale;
+      const Bitmap before = DrawAt(kW, kH, q);
+      auto& panel = Widget(canvas, "Panel", {100, 100}, {400, 200});
+      AddImage(panel, Color(1, 1, 1));
+      EXPECT_EQ(DrawAt(kW, kH, q).at(60, 300), (Rgba{255, 255, 255, 255}));
+      panel.Hide();
+      EXPECT_TRUE(DrawAt(kW, kH, q).pixels == before.pixels);
+      engine().Destroy(&panel);
+    }
 }
 
 TEST_F(UiDrawTest, ColourFieldsDrawTheirGradientsExactlyAtEveryPixel) {
