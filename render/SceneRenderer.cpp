@@ -502,6 +502,7 @@ bool SceneRenderer::Render(Engine& engine, RenderTarget& target, const RenderQua
     DrawCamera(engine, *c, target, quality);
     ++stats_.cameras;
   }
+  stats_.programs = static_cast<int>(programs_.size());
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glUseProgram(0);
@@ -953,24 +954,29 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   directLights_ = 0;
   if (gridSlots_ == 0) return;
 
+  // As few lights as a cell takes: every cell would list them all, and a pixel takes them
+  // straight from the block (a light beyond its reach adds nothing), sparing it the grid's look-ups
+  // by pixel, which a software renderer makes one lane at a time. Their count is rounded up to
+  // four or eight, the lights made up to it reaching no pixel: each count is a program of its
+  // own for every surface, and each program costs a software renderer a megabyte or more, so a
+  // drive through the lit streets would otherwise build eight of them per surface.
+  const bool direct = static_cast<int>(local_.size()) <= gridSlots_;
+  directLights_ = !direct ? 0 : local_.size() <= 4 ? 4 : shaders::kMaxCellLights;
   lightData_.clear();
   for (const LightData& l : local_)
     lightData_.insert(lightData_.end(),
                       {l.pos.x, l.pos.y, l.pos.z, l.pos.w, l.color.x, l.color.y, l.color.z,
                        1 / (l.range * l.range), l.spot.x, l.spot.y, l.spot.z, l.spot.w});
+  // A black point light whose reach is next to nothing.
+  for (std::size_t k = local_.size(); k < static_cast<std::size_t>(directLights_); ++k)
+    lightData_.insert(lightData_.end(), {0, 0, 0, 1, 0, 0, 0, 1e30f, 0, 0, 0, 0});
   // The whole block, as the programs declare it.
   lightData_.resize(static_cast<std::size_t>(kLightBlockEntries) * 4, 0.0f);
   glBindBuffer(GL_UNIFORM_BUFFER, lightBlock_);
   glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(lightData_.size() * sizeof(float)),
                lightData_.data(), GL_STREAM_DRAW);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightBlock_);
-  // As few lights as a cell takes: every cell would list them all, and a pixel takes them
-  // straight from the block (a light beyond its reach adds nothing), sparing it the grid's look-ups
-  // by pixel, which a software renderer makes one lane at a time.
-  if (static_cast<int>(local_.size()) <= gridSlots_) {
-    directLights_ = static_cast<int>(local_.size());
-    return;
-  }
+  if (direct) return;
 
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
   for (const LightData& l : local_) {

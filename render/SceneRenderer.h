@@ -69,6 +69,7 @@ struct SceneStats {
   int shadowMovers = 0;   // of them, the moving casters drawn over the still ones' map
   int projected = 0;      // projector draws
   int flares = 0;
+  int programs = 0;  // mesh programs built so far, all variants
 };
 
 class SceneRenderer {

@@ -152,6 +152,34 @@ TEST_F(SceneDrawTest, LightsThroughTheGridMatchTheSameLightsTakenDirectly) {
   EXPECT_GT(grid.at(gx, gy).g, 26 + 60) << "the view's last light is missing";
 }
 
+TEST_F(SceneDrawTest, AnyFewLightsLightTheirSpotsFromFewPrograms) {
+  // Lamps in the view one to eight, each over a spot of its own: every spot lit, the ground
+  // between them dark, and the counts built as two programs, not eight.
+  DarkAmbient();
+  auto& cam = AddCamera({0, 30, -1}, {0, 0, 0});
+  AddMesh("Ground", Mesh::Plane(60, 60, 8), Color::White(), {0, 0, 0});
+  RenderQuality q;
+  q.shadows = false;
+  q.pixelLights = 8;
+  q.lightDistance = 5000;
+  Draw(q);
+  const int before = renderer_->sceneStats().programs;
+  const auto spot = [](int i) { return Vec3(-14 + 4 * static_cast<float>(i), 0, 0); };
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    AddLamp(spot(n - 1) + Vec3(0, 1, 0), Color(1, 0, 0), 1, 2);
+    Bitmap f = Draw(q);
+    EXPECT_EQ(renderer_->sceneStats().pixelLights, n);
+    for (int i = 0; i < n; ++i) {
+      const auto [x, y] = Pixel(cam, spot(i));
+      EXPECT_GT(f.at(x, y).r, 26 + 60) << "lamp " << i;
+    }
+    const auto [dx, dy] = Pixel(cam, {0, 0, 8});
+    EXPECT_NEAR(f.at(dx, dy).r, 26, 3) << "where no lamp reaches";
+  }
+  EXPECT_LE(renderer_->sceneStats().programs - before, 2);
+}
+
 TEST_F(SceneDrawTest, HemisphereAmbientFollowsTheNormal) {
   auto& s = RenderSettings::Of(engine());
   s.SetAmbientSky(Color(0, 0, 1));
