@@ -957,11 +957,15 @@ void SceneRenderer::BuildLightGrid(const Frustum& view, const RenderQuality& q) 
   // As few lights as a cell takes: every cell would list them all, and a pixel takes them
   // straight from the block (a light beyond its reach adds nothing), sparing it the grid's look-ups
   // by pixel, which a software renderer makes one lane at a time. Their count is rounded up to
-  // four or eight, the lights made up to it reaching no pixel: each count is a program of its
-  // own for every surface, and each program costs a software renderer a megabyte or more, so a
-  // drive through the lit streets would otherwise build eight of them per surface.
+  // two (a car's headlamps by day), four or eight, the lights made up to it reaching no pixel:
+  // each count is a program of its own for every surface, and each program costs a software
+  // renderer a megabyte or more, so a drive through the lit streets would otherwise build eight
+  // of them per surface.
   const bool direct = static_cast<int>(local_.size()) <= gridSlots_;
-  directLights_ = !direct ? 0 : local_.size() <= 4 ? 4 : shaders::kMaxCellLights;
+  directLights_ = !direct              ? 0
+                  : local_.size() <= 2 ? 2
+                  : local_.size() <= 4 ? 4
+                                       : shaders::kMaxCellLights;
   lightData_.clear();
   for (const LightData& l : local_)
     lightData_.insert(lightData_.end(),

@@ -154,7 +154,7 @@ TEST_F(SceneDrawTest, LightsThroughTheGridMatchTheSameLightsTakenDirectly) {
 
 TEST_F(SceneDrawTest, AnyFewLightsLightTheirSpotsFromFewPrograms) {
   // Lamps in the view one to eight, each over a spot of its own: every spot lit, the ground
-  // between them dark, and the counts built as two programs, not eight.
+  // between them dark, and the counts built as three programs, not eight.
   DarkAmbient();
   auto& cam = AddCamera({0, 30, -1}, {0, 0, 0});
   AddMesh("Ground", Mesh::Plane(60, 60, 8), Color::White(), {0, 0, 0});
@@ -177,7 +177,7 @@ TEST_F(SceneDrawTest, AnyFewLightsLightTheirSpotsFromFewPrograms) {
     const auto [dx, dy] = Pixel(cam, {0, 0, 8});
     EXPECT_NEAR(f.at(dx, dy).r, 26, 3) << "where no lamp reaches";
   }
-  EXPECT_LE(renderer_->sceneStats().programs - before, 2);
+  EXPECT_LE(renderer_->sceneStats().programs - before, 3);
 }
 
 TEST_F(SceneDrawTest, HemisphereAmbientFollowsTheNormal) {
