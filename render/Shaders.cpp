@@ -78,7 +78,8 @@ const char* const kLitFragment = R"(
 //   SUN_SHADOW, LOCAL_LIGHTS, LOCAL_HIGHLIGHTS   the frame's (highlights of the local lights)
 //   SHADOW_TAPS n                                filtered look-ups of the shadow map: 1, 2, 4
 //   DIR_LIGHTS n                                 the frame's directional lights, 0 to 4
-//   DIRECT_LIGHTS n                              the view's n local lights, without the grid
+//   DIRECT_LIGHTS n                              the view's local lights, without the grid:
+//                                                n of them, the last few black and out of reach
 //   FOG                                          the frame's fog
 //   TRANSPARENT                                  the back-to-front pass
 in vec3 vWorld;
