@@ -36,7 +36,7 @@ class RenderTarget {
  private:
   void Release();
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
-  unsigned colorFbo_ = 0;  // the colour texture without the depth; 0: fbo_ has no depth
+  unsigned colorFbo_ = 0;  // the colour texture alone; 0: no depth beside it, or multisampled
   unsigned colorBuffer_ = 0, depthBuffer_ = 0;  // multisampled
   int width_ = 0, height_ = 0, samples_ = 0;
   bool withDepth_ = true;
