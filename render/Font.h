@@ -20,7 +20,7 @@ class FontAtlas {
  public:
   int pixelSize = 0;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> coverage;          // width * height, one byte a texel
+  std::vector<std::uint8_t> coverage;  // width * height, a byte a texel; freed once uploaded
   float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
   unsigned texture = 0;                        // set by the drawer that uploads it
 

@@ -106,6 +106,8 @@ void UiRenderer::Upload(FontAtlas& a) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // The driver holds its own copy; the glyphs' places and sizes are all that is read after.
+  std::vector<std::uint8_t>().swap(a.coverage);
   atlasTextures_.push_back(a.texture);
 }
 
