@@ -27,16 +27,18 @@ ChunkGrid::Chunk& ChunkGrid::At(const std::string& area, Vec3 at) {
   return chunks_[Key{area, x, z}];
 }
 
-MeshBuilder& ChunkGrid::Render(const std::string& area, const MaterialUse& material, Vec3 at) {
-  auto& slot = At(area, at).render[material.name];
+MeshBuilder& ChunkGrid::Slot(Chunk::Meshes& meshes, const MaterialUse& material) {
+  auto& slot = meshes[material.name];
   slot.first = material;
   return slot.second;
 }
 
+MeshBuilder& ChunkGrid::Render(const std::string& area, const MaterialUse& material, Vec3 at) {
+  return Slot(At(area, at).render, material);
+}
+
 MeshBuilder& ChunkGrid::Detail(const std::string& area, const MaterialUse& material, Vec3 at) {
-  auto& slot = At(area, at).detail[material.name];
-  slot.first = material;
-  return slot.second;
+  return Slot(At(area, at).detail, material);
 }
 
 MeshBuilder& ChunkGrid::Solid(const std::string& area, Vec3 at) { return At(area, at).solid; }

@@ -49,10 +49,13 @@ class ChunkGrid {
     bool operator<(const Key& o) const { return std::tie(area, x, z) < std::tie(o.area, o.x, o.z); }
   };
   struct Chunk {
-    std::map<std::string, std::pair<MaterialUse, MeshBuilder>> render, detail;
+    // By material name.
+    using Meshes = std::map<std::string, std::pair<MaterialUse, MeshBuilder>>;
+    Meshes render, detail;
     MeshBuilder solid;
   };
   Chunk& At(const std::string& area, Vec3 at);
+  static MeshBuilder& Slot(Chunk::Meshes& meshes, const MaterialUse& material);
 
   float size_;
   std::map<Key, Chunk> chunks_;
