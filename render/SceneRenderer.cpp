@@ -280,16 +280,24 @@ bool SceneRenderer::Init(std::string& error) {
       !build(glow_, kGlowVertex, kGlowFragment, "", "glow"))
     return false;
   // The mesh programs with no feature and with every one: the other variants are built when
-  // first drawn, and build if these do.
+  // first drawn, and build if these do. No surface draws with every feature at once, so those
+  // are let go once built (a megabyte or two each to a software renderer); a frame that ever
+  // takes one builds it again.
+  const unsigned everyLitFeature = kAllFeatures |
+                                   unsigned{shaders::kMaxCellLights} << kDirectLightsShift |
+                                   unsigned{shaders::kMaxDirectionalLights} << kDirLightsShift;
+  const std::pair<Shader, unsigned> checks[] = {{kLitShader, kAllFeatures},
+                                                {kUnlitShader, kAllFeatures},
+                                                {kProjectorShader, kAllFeatures},
+                                                {kDepthShader, kAllFeatures},
+                                                {kLitShader, everyLitFeature}};
+  for (const auto& [shader, features] : checks) {
+    if (!Program(shader, features, &error)) return false;
+    programs_.erase(shader << 24 | features);
+  }
   for (Shader shader : {kLitShader, kUnlitShader, kProjectorShader, kDepthShader})
-    for (unsigned features : {0u, unsigned{kAllFeatures}})
-      if (!Program(shader, features, &error)) return false;
+    if (!Program(shader, 0, &error)) return false;
   if (!Program(kProjectorShader, kClipToVolume, &error)) return false;
-  if (!Program(kLitShader,
-               kAllFeatures | unsigned{shaders::kMaxCellLights} << kDirectLightsShift |
-                   unsigned{shaders::kMaxDirectionalLights} << kDirLightsShift,
-               &error))
-    return false;
   sky_.Use();
   sky_.Set("uSkyTex", 0);
   flare_.Use();
