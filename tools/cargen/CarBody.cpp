@@ -24,10 +24,12 @@ struct Level {
   // Lamps, the grille and the dark cabin floor are seen small or through the glass: their
   // outlines and the rings that bend them onto the shell need few points.
   int lampPoints, lampRings;
-  bool shutLines;  // under a pixel wide at the coarsest level's distances
+  // The bonnet's, boot's and doors' shut lines, 8 mm wide: under a pixel from the chase camera
+  // on, where the coarser levels stand in.
+  bool shutLines;
 };
 constexpr Level kFine{24, 0.003f, 20, 12, 10, 8, 12, 8, 16, 2, true};
-constexpr Level kCoarse{16, 0.009f, 20, 8, 6, 4, 8, 6, 12, 1, true};
+constexpr Level kCoarse{16, 0.009f, 20, 8, 6, 4, 8, 6, 12, 1, false};
 constexpr Level kFar{16, 0.025f, 16, 5, 4, 2, 8, 4, 8, 1, false};
 
 constexpr float kCreaseTurn = 0.6f;  // radians

@@ -425,9 +425,46 @@ bool Conform(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 vAxis,
   return true;
 }
 
+namespace {
+
+// Points put into the stretch from `a` to `b` (laid at `la` and `lb`) wherever the surface bows
+// away from the straight line between them by more than a millimetre: a strip's pieces are
+// straight, and over a curved deck they would cut under it and show only at their ends.
+void Refine(const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir, std::array<float, 2> a,
+            V3 la, std::array<float, 2> b, V3 lb, float lift, float sink, int depth,
+            std::vector<std::array<float, 2>>& out) {
+  const std::array<float, 2> mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
+  Laid lm;
+  if (depth == 0 || !Lay(surface, origin, uAxis, vAxis, dir, mid[0], mid[1], lift, sink, lm) ||
+      Length(lm.top - (la + lb) * 0.5f) <= 0.003f)
+    return;
+  Refine(surface, origin, uAxis, vAxis, dir, a, la, mid, lm.top, lift, sink, depth - 1, out);
+  out.push_back(mid);
+  Refine(surface, origin, uAxis, vAxis, dir, mid, lm.top, b, lb, lift, sink, depth - 1, out);
+}
+
+}  // namespace
+
 bool ConformStrip(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir,
-                  const std::vector<std::array<float, 2>>& path, float width, bool closed,
+                  const std::vector<std::array<float, 2>>& given, float width, bool closed,
                   float lift, float sink) {
+  std::vector<std::array<float, 2>> path;
+  {
+    std::vector<V3> laid(given.size());
+    for (size_t i = 0; i < given.size(); ++i) {
+      Laid l;
+      if (!Lay(surface, origin, uAxis, vAxis, dir, given[i][0], given[i][1], lift, sink, l))
+        return false;
+      laid[i] = l.top;
+    }
+    for (size_t i = 0; i < given.size(); ++i) {
+      path.push_back(given[i]);
+      const size_t j = i + 1 == given.size() ? 0 : i + 1;
+      if (j != 0 || closed)
+        Refine(surface, origin, uAxis, vAxis, dir, given[i], laid[i], given[j], laid[j], lift, sink,
+               5, path);
+    }
+  }
   const size_t n = path.size();
   std::vector<Laid> left(n), right(n);
   for (size_t i = 0; i < n; ++i) {
