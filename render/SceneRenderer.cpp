@@ -1095,7 +1095,7 @@ bool SceneRenderer::EnsureDepthMap(unsigned& fbo, unsigned& tex, int size) {
   if (!fbo) glGenFramebuffers(1, &fbo);
   if (!tex) glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
-  // Sixteen bits part the sun's box into 65,536 depths, a hundredth of the bias the look-ups
+  // Sixteen bits part the sun's box into 65,536 depths, each a fortieth of the bias the look-ups
   // take, at half the memory of 24 (held in 32 bits) for each of the two maps.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);

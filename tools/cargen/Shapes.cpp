@@ -428,8 +428,9 @@ bool Conform(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 vAxis,
 namespace {
 
 // Points put into the stretch from `a` to `b` (laid at `la` and `lb`) wherever the surface bows
-// away from the straight line between them by more than a millimetre: a strip's pieces are
-// straight, and over a curved deck they would cut under it and show only at their ends.
+// away from the straight line between them by more than 3 mm (short of the 4 mm a strip stands
+// off it): a strip's pieces are straight, and over a curved deck they would cut under it and show
+// only at their ends.
 void Refine(const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir, std::array<float, 2> a,
             V3 la, std::array<float, 2> b, V3 lb, float lift, float sink, int depth,
             std::vector<std::array<float, 2>>& out) {
