@@ -428,16 +428,16 @@ bool Conform(MeshData& m, const Surface& surface, V3 origin, V3 uAxis, V3 vAxis,
 namespace {
 
 // Points put into the stretch from `a` to `b` (laid at `la` and `lb`) wherever the surface bows
-// away from the straight line between them by more than 3 mm (short of the 4 mm a strip stands
-// off it): a strip's pieces are straight, and over a curved deck they would cut under it and show
-// only at their ends.
+// away from the straight line between them by more than three quarters of the strip's `lift` off
+// it: a strip's pieces are straight, and over a curved deck they would cut under it and show only
+// at their ends. Each stretch is halved at most `depth` times.
 void Refine(const Surface& surface, V3 origin, V3 uAxis, V3 vAxis, V3 dir, std::array<float, 2> a,
             V3 la, std::array<float, 2> b, V3 lb, float lift, float sink, int depth,
             std::vector<std::array<float, 2>>& out) {
   const std::array<float, 2> mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
   Laid lm;
   if (depth == 0 || !Lay(surface, origin, uAxis, vAxis, dir, mid[0], mid[1], lift, sink, lm) ||
-      Length(lm.top - (la + lb) * 0.5f) <= 0.003f)
+      Length(lm.top - (la + lb) * 0.5f) <= lift * 0.75f)
     return;
   Refine(surface, origin, uAxis, vAxis, dir, a, la, mid, lm.top, lift, sink, depth - 1, out);
   out.push_back(mid);
